@@ -1,0 +1,44 @@
+# Thin wrapper over CMake. `make run` and `make test` do all the set-up on a fresh machine.
+
+BUILD_DIR   ?= build
+RELEASE_DIR := $(BUILD_DIR)/release
+TEST_DIR    := $(BUILD_DIR)/test
+BENCH_DIR   := $(BUILD_DIR)/bench
+# The program keeps its data files beside its executable, so it lives in a folder of the
+# user's that no clean or rebuild touches.
+INSTALL_DIR ?= $(HOME)/Veltrac
+JOBS        ?= $(shell nproc)
+CTEST_ARGS  ?=
+
+.PHONY: all deps build install run test bench format clean
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRAC_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+install: build
+	cmake --install $(RELEASE_DIR) --prefix "$(INSTALL_DIR)"
+
+run: install
+	cd "$(INSTALL_DIR)" && ./Veltrac
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRAC_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRAC_TESTS=OFF -DVELTRAC_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bash bench/run "$(BENCH_DIR)"
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

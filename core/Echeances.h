@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/NoteBook.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace veltrac {
+
+inline constexpr const char* kMessageNoteEcheance = "Vous avez au moins 1 note à écheance";
+// CR, then 17 blanks before the second line.
+inline constexpr const char* kMessageDateAnterieure =
+    "la date sélectionnée est antérieure à la date du jour\r"
+    "                 Veuillez choisir une autre date";
+inline constexpr const char* kSonRappel = "rappel.wav";
+inline constexpr int kDureeSplashMs = 3500;
+
+struct TEcheances {
+    std::array<bool, kNoteCount> due{};  // note k at index k - 1
+    bool anyDue = false;
+};
+
+// Days left of every note from Datejour, stored into each note's JoursRestants at once, in
+// note order; a note is due when its days left are at most `lead`. A text that does not
+// convert raises its EConvertError: the notes before it keep their new days left, the rest
+// their old ones.
+TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead);
+
+// What the two flows ask of the main window.
+class IFenetreEcheances {
+public:
+    virtual ~IFenetreEcheances() = default;
+    virtual std::string DateDuJour() = 0;  // today from the system clock, as date text
+    virtual void AfficherMessage(const std::string& text) = 0;  // modal, returns once closed
+    virtual void JouerSon(const std::string& name) = 0;         // returns at once
+    virtual void TraiterEvenements() = 0;                       // let pending windows draw
+    virtual void Attendre(int milliseconds) = 0;                // without handling events
+    virtual void Surligner(int note, bool on) = 0;
+    virtual void ViderListe() = 0;
+    virtual void EcrireLigneListe(int note, const std::string& text) = 0;
+    virtual void PanneauAuPremierPlan() = 0;
+    virtual void MontrerPanneau() = 0;
+    virtual void CacherPanneau() = 0;
+    virtual void MontrerSplash() = 0;
+    virtual void CacherSplash() = 0;
+    virtual void SauveConfig() = 0;
+};
+
+// The start-up flow, run each time the main window comes up.
+void FluxDemarrage(TNoteBook& book, IFenetreEcheances& window);
+// The validation flow of the toolbar's validation button.
+void FluxValidation(TNoteBook& book, IFenetreEcheances& window);
+
+// Highlight of note k's page after its due-date text changed: whether the new date's days
+// left from Datejour are at most the current lead; nullopt (leave the highlight alone)
+// while the text, Datejour or the lead does not convert.
+std::optional<bool> SurlignageApresChangement(const TNoteBook& book, const std::string& newText);
+
+}  // namespace veltrac

@@ -1,0 +1,95 @@
+#include "core/Settings.h"
+
+#include "core/AtomicFile.h"
+#include "core/Errors.h"
+#include "core/NotesFile.h"
+#include "core/ProfileFile.h"
+
+#include <exception>
+
+namespace veltrac {
+
+namespace settings_keys {
+std::string DatNKey(int k) {
+    return "DatN" + std::to_string(k);
+}
+std::string TitreKey(int k) {
+    return "Titre " + std::to_string(k);
+}
+}  // namespace settings_keys
+
+using namespace settings_keys;
+
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
+    TLitConfigResult result;
+    std::exception_ptr notesError;
+    try {
+        result.notesBuffer = ChargerNotes(book, folder);
+    } catch (const EFileError&) {
+        notesError = std::current_exception();
+    }
+
+    // A settings file that is missing or unreadable reads as empty: every key its default.
+    const TProfileFile ini(ReadWholeFile(folder / kSettingsFileName).value_or(std::string()));
+    book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
+    book.Edval = ini.ReadString(kValeurSection, kValeurEcheance, "");
+    book.CouleurFond = ini.ReadInteger(kOptionsSection, kCouleurFond, book.CouleurFond);
+    book.PoliceNom = ini.ReadString(kOptionsSection, kPoliceNom, kPoliceNomInitiale);
+    book.PoliceCouleur = ini.ReadInteger(kOptionsSection, kPoliceCouleur, clWindowText);
+    book.PoliceTaille = ini.ReadInteger(kOptionsSection, kPoliceTaille, kPoliceTailleInitiale);
+    for (int k = 1; k <= kNoteCount; ++k) {
+        book.Note(k).Echeance = ini.ReadString(kEcheanceSection, DatNKey(k), "");
+    }
+    for (int k = 1; k <= kNoteCount; ++k) {
+        book.Note(k).Titre = ini.ReadString(kTitreSection, TitreKey(k), "");
+    }
+    book.ActualiserTitresImpression();
+    book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
+
+    if (notesError) {
+        std::rethrow_exception(notesError);
+    }
+    return result;
+}
+
+std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder) {
+    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
+
+    const std::filesystem::path path = folder / kSettingsFileName;
+    const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
+    // Lines the program does not own are kept, so the old file must be read whole first;
+    // a file that exists but cannot be read must not be overwritten.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    const bool exists =
+        ec ? ec != std::errc::no_such_file_or_directory : std::filesystem::exists(status);
+    const auto old = ReadWholeFile(path);
+    if (exists && !old) {
+        throw EFileError(failure);
+    }
+    TProfileFile ini(old.value_or(std::string()));
+
+    bool ok = ini.WriteString(kDateSection, kDatejour, book.Datejour);
+    ok = ok && ini.WriteString(kValeurSection, kValeurEcheance, book.Edval);
+    ini.WriteInteger(kOptionsSection, kCouleurFond, book.CouleurFond);
+    ok = ok && ini.WriteString(kOptionsSection, kPoliceNom, book.PoliceNom);
+    ini.WriteInteger(kOptionsSection, kPoliceCouleur, book.PoliceCouleur);
+    ini.WriteInteger(kOptionsSection, kPoliceTaille, book.PoliceTaille);
+    for (int k = 1; k <= kNoteCount && ok; ++k) {
+        ok = ini.WriteString(kEcheanceSection, DatNKey(k), book.Note(k).Echeance);
+    }
+    for (int k = 1; k <= kNoteCount && ok; ++k) {
+        ok = ini.WriteString(kTitreSection, TitreKey(k), book.Note(k).Titre);
+    }
+    const bool choiceMade =
+        book.RappelIndex >= 0 && book.RappelIndex < static_cast<int>(kRappelChoices.size());
+    ini.WriteInteger(kConfigurationSection, kRappel,
+                     choiceMade ? book.RappelIndex : kRappelParDefaut);
+
+    if (!ok || ReplaceFileAtomically(path, ini.Bytes()) != TFileWriteStatus::Ok) {
+        throw EFileError(failure);
+    }
+    return buffer;
+}
+
+}  // namespace veltrac

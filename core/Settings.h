@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/NoteBook.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrac {
+
+inline constexpr const char* kSettingsFileName = "Veltrac.ini";
+inline constexpr std::string_view kCannotWriteSettings = "Impossible d'écrire dans %s";
+
+// The 21 keys of the settings file, in the order they are read and written.
+namespace settings_keys {
+inline constexpr const char* kDateSection = "Date du jour";
+inline constexpr const char* kDatejour = "Datejour";
+inline constexpr const char* kValeurSection = "Valeur Notes";
+inline constexpr const char* kValeurEcheance = "ValeurEcheance";
+inline constexpr const char* kOptionsSection = "OPTIONS NOTES";
+inline constexpr const char* kCouleurFond = "Couleur du Fond";
+inline constexpr const char* kPoliceNom = "Police de caractéres";
+inline constexpr const char* kPoliceCouleur = "Couleur de la Police de caractéres";
+inline constexpr const char* kPoliceTaille = "Taille de la Police de caractéres";
+inline constexpr const char* kEcheanceSection = "Echeance Note";
+inline constexpr const char* kTitreSection = "Titre Note";
+inline constexpr const char* kConfigurationSection = "CONFIGURATION";
+inline constexpr const char* kRappel = "Rappel d'écheance";
+inline constexpr int kRappelParDefaut = 1;
+std::string DatNKey(int k);   // "DatN1"
+std::string TitreKey(int k);  // "Titre 1"
+}  // namespace settings_keys
+
+// Result of reading: the line buffer of the notes file, or its error, which the caller
+// reports once the settings are read.
+struct TLitConfigResult {
+    std::vector<std::string> notesBuffer;
+};
+
+// Reads the notes file, then the settings file of `folder`, into the book: stored fields,
+// print captions, then the stored reminder choice. A missing settings file gives the
+// defaults. When the notes file cannot be read the settings are still read (else the next
+// save would write initial values over them), and then its EFileError is raised.
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
+
+// Writes the notes file, then the settings file: all 21 keys in one atomic replace that
+// keeps every line the program does not own. Raises the notes file's EFileError (the
+// settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
+// line buffer.
+std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder);
+
+}  // namespace veltrac

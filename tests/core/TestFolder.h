@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/DateTime.h"
+#include "core/NoteBook.h"
+
+#include <filesystem>
+#include <string>
+
+namespace veltrac::test {
+
+// A fresh folder under /tmp, removed with everything in it (and unmounted first when a
+// test mounted a file system on it).
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+    // Every entry of the folder, sorted: shows a temporary file left behind.
+    std::string Listing() const;
+
+    // Mounts a tmpfs of `kilobytes` on the folder. Returns an empty string on success, else
+    // why it could not (the test then skips).
+    std::string MountTmpfs(int kilobytes);
+    std::string RemountReadOnly();
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+std::string GoldenFile(const std::string& name);
+
+// The date context most tests use: French short dates, today fixed.
+struct DateFixture {
+    explicit DateFixture(int year = 2003, int month = 2, int day = 14)
+        : clock(*TryEncodeDate(year, month, day)), dates(TLocaleDates::French(), clock) {}
+    std::int32_t Day(int year, int month, int day) const {
+        return *TryEncodeDate(year, month, day);
+    }
+    void SetToday(int year, int month, int day) { clock.Set(Day(year, month, day)); }
+
+    TFixedClock clock;
+    TDateText dates;
+};
+
+}  // namespace veltrac::test
