@@ -1,0 +1,162 @@
+#include "dateedit/EzDatePopup.h"
+
+#include "dateedit/EzDateEnvironment.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace veltrac {
+
+namespace {
+
+// Fontconfig stands in a small sans-serif face when this one is missing.
+QFont CalendarFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(6);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+TCalendarGeometry GeometryFor(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return TCalendarGeometry(CalendarCharWidth(metrics.averageCharWidth()),
+                             CalendarLineHeight(metrics.ascent() + metrics.descent()));
+}
+
+TCalendarKey ToCalendarKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TCalendarKey::Enter;
+        case Qt::Key_Escape:
+            return TCalendarKey::Escape;
+        case Qt::Key_PageUp:
+            return TCalendarKey::PageUp;
+        case Qt::Key_PageDown:
+            return TCalendarKey::PageDown;
+        case Qt::Key_Home:
+            return TCalendarKey::Home;
+        case Qt::Key_End:
+            return TCalendarKey::End;
+        case Qt::Key_Left:
+            return TCalendarKey::Left;
+        case Qt::Key_Right:
+            return TCalendarKey::Right;
+        case Qt::Key_Up:
+            return TCalendarKey::Up;
+        case Qt::Key_Down:
+            return TCalendarKey::Down;
+        default:
+            return TCalendarKey::Other;
+    }
+}
+
+}  // namespace
+
+TfrmEzDatePopup::TfrmEzDatePopup(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      font_(CalendarFont()),
+      model_(std::make_unique<TCalendarModel>(GeometryFor(font_), EzDateEnvironment().locale)),
+      painter_(font_, palette().color(QPalette::WindowText)) {
+    setObjectName(QStringLiteral("frmEzDatePopup"));
+    setModal(true);
+    setMouseTracking(false);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    const TCalendarGeometry& g = model_->Geometry();
+    setFixedSize(g.Width(), g.Height());
+    if (owner != nullptr) {
+        const QPoint topLeft = owner->mapToGlobal(QPoint(0, 0));
+        const QPoint bottomRight = owner->mapToGlobal(QPoint(owner->width(), owner->height()));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const TPoint place =
+            PlaceCalendar({topLeft.x(), topLeft.y()}, {bottomRight.x(), bottomRight.y()}, g.Width(),
+                          g.Height(), screen.width(), screen.height());
+        move(place.x, place.y);
+    }
+}
+
+TfrmEzDatePopup::~TfrmEzDatePopup() = default;
+
+int TfrmEzDatePopup::Execute(TDateTime& date) {
+    std::int32_t start = WholeDays(date);
+    if (date == 0 || !TryDecodeDate(start)) {
+        start = EzDateEnvironment().clock->Today();
+    }
+    Draw(model_->SelectDate(start));
+    canvasPainted_ = false;
+    setAccessibleName(QString::fromStdString(model_->TitleText()));
+    if (exec() != mrOk) {
+        return mrCancel;
+    }
+    date = model_->SelectedDate();
+    return mrOk;
+}
+
+void TfrmEzDatePopup::Apply(const TCalendarResponse& response) {
+    Draw(response.ops);
+    setAccessibleName(QString::fromStdString(model_->TitleText()));
+    if (response.result != TCalendarResult::None) {
+        done(static_cast<int>(response.result));
+    }
+}
+
+void TfrmEzDatePopup::Draw(const TDrawOps& ops) {
+    if (ops.empty() || !canvasPainted_) {
+        return;  // the first paint event draws everything
+    }
+    QPainter painter(&canvas_);
+    painter_.Run(painter, ops, [this] { return model_->Paint(); });
+    update();
+}
+
+void TfrmEzDatePopup::keyPressEvent(QKeyEvent* event) {
+    Apply(model_->KeyDown(ToCalendarKey(event->key())));
+}
+
+void TfrmEzDatePopup::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Apply(model_->MouseDown(p.x(), p.y()));
+}
+
+void TfrmEzDatePopup::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Apply(model_->MouseMove(p.x(), p.y()));
+}
+
+void TfrmEzDatePopup::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    Apply(model_->MouseUp(p.x(), p.y()));
+}
+
+void TfrmEzDatePopup::paintEvent(QPaintEvent*) {
+    if (!canvasPainted_) {
+        const qreal ratio = devicePixelRatioF();
+        canvas_ = QPixmap(size() * ratio);
+        canvas_.setDevicePixelRatio(ratio);
+        canvas_.fill(QColor(192, 192, 192));
+        QPainter painter(&canvas_);
+        painter_.Run(painter, model_->Paint(), [this] { return model_->Paint(); });
+        canvasPainted_ = true;
+    }
+    QPainter(this).drawPixmap(0, 0, canvas_);
+}
+
+void TfrmEzDatePopup::showEvent(QShowEvent* event) {
+    model_->SetVisible(true);
+    QDialog::showEvent(event);
+}
+
+void TfrmEzDatePopup::hideEvent(QHideEvent* event) {
+    model_->SetVisible(false);
+    QDialog::hideEvent(event);
+}
+
+}  // namespace veltrac

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/DateTime.h"
+#include "dateedit/CalendarModel.h"
+#include "dateedit/DrawOpsPainter.h"
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <memory>
+
+namespace veltrac {
+
+// The month calendar window of a date edit: borderless and modal, placed below its owner (or
+// above it near the screen's bottom). Everything it shows and every decision about keys and
+// mouse comes from TCalendarModel; this window only forwards events and draws.
+class TfrmEzDatePopup : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int mrOk = 1;
+    static constexpr int mrCancel = 2;
+
+    explicit TfrmEzDatePopup(QWidget* owner);
+    ~TfrmEzDatePopup() override;
+
+    // Opens on `date`, or on today when it is 0, and waits until the window closes; on OK
+    // writes the picked day into `date`. Returns mrOk or mrCancel.
+    int Execute(TDateTime& date);
+
+    const TCalendarModel& Model() const { return *model_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Apply(const TCalendarResponse& response);
+    void Draw(const TDrawOps& ops);
+
+    QFont font_;
+    std::unique_ptr<TCalendarModel> model_;
+    TDrawOpsPainter painter_;
+    // The window's drawing surface: handlers draw on it at once, as the model asks, and a
+    // paint event shows it.
+    QPixmap canvas_;
+    bool canvasPainted_ = false;
+};
+
+}  // namespace veltrac
