@@ -1,0 +1,18 @@
+#include "print/PrintService.h"
+
+namespace veltrac {
+
+TPrintChoiceAfter RunPrintCommand(IPrintService& service, QWidget* parent,
+                                  const std::vector<std::string>& lines) {
+    const std::optional<int> copies = service.ChoosePrinter(parent);
+    if (!copies) {
+        return TPrintChoiceAfter::Keep;
+    }
+    // The printer is never asked for copies: each copy is a job of its own.
+    for (int copy = 0; copy < *copies; ++copy) {
+        service.PrintJob(lines);
+    }
+    return TPrintChoiceAfter::Clear;
+}
+
+}  // namespace veltrac

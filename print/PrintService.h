@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace veltrac {
+
+// The print service as the print command sees it. The window's tests use a fake.
+class IPrintService {
+public:
+    virtual ~IPrintService() = default;
+    // Shows the print dialog (printer and copies only: no page range, no selection, no print
+    // to file). Returns the copy count when confirmed, nullopt when cancelled. The chosen
+    // printer stays current for the rest of the run. Raises EPrintError when the service
+    // fails, for instance when there is no printer at all.
+    virtual std::optional<int> ChoosePrinter(QWidget* parent) = 0;
+    // One job of one copy: begins a document with an empty name, writes every line, ends it.
+    // Raises EPrintError on failure.
+    virtual void PrintJob(const std::vector<std::string>& lines) = 0;
+};
+
+// What becomes of the print choice's selection once the command returns.
+enum class TPrintChoiceAfter {
+    Clear,  // jobs sent, or no copy asked for: the same entry can be chosen again
+    Keep,   // dialog cancelled
+};
+
+// The print command over the lines of the print buffer: the dialog, then one job per copy.
+// A service error propagates after the jobs already ended; the caller then keeps the
+// selection, as it does on Keep.
+TPrintChoiceAfter RunPrintCommand(IPrintService& service, QWidget* parent,
+                                  const std::vector<std::string>& lines);
+
+}  // namespace veltrac

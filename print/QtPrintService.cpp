@@ -1,0 +1,57 @@
+#include "print/QtPrintService.h"
+
+#include "print/PrintErrors.h"
+#include "print/PrinterOutput.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace veltrac {
+
+TPrintPlatform TPrintPlatform::Desktop() {
+    return {
+        [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); },
+        [](QPrinter& printer, QWidget* parent) {
+            QPrintDialog dialog(&printer, parent);
+            // Printer and copies only.
+            dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+            return dialog.exec() == QDialog::Accepted;
+        },
+    };
+}
+
+TQtPrintService::TQtPrintService(TPrintPlatform platform) : platform_(std::move(platform)) {}
+
+TQtPrintService::~TQtPrintService() = default;
+
+QPrinter& TQtPrintService::Printer() {
+    if (!printer_) {
+        // The printer's own resolution, so that the 8-point font is measured in its pixels.
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
+}
+
+std::optional<int> TQtPrintService::ChoosePrinter(QWidget* parent) {
+    // Checked first: without a printer the dialog would offer nothing to choose.
+    if (!platform_.HasPrinter()) {
+        throw EPrintError(std::string(kAucuneImprimante));
+    }
+    QPrinter& printer = Printer();
+    if (!platform_.ExecDialog(printer, parent)) {
+        return std::nullopt;
+    }
+    const int copies = printer.copyCount();
+    // The copies are separate jobs; asking the printer for copies too would multiply them.
+    printer.setCopyCount(1);
+    return copies;
+}
+
+void TQtPrintService::PrintJob(const std::vector<std::string>& lines) {
+    QPrinter& printer = Printer();
+    printer.setCopyCount(1);
+    PrintLines(printer, lines);
+}
+
+}  // namespace veltrac

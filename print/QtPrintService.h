@@ -1,0 +1,43 @@
+#pragma once
+
+#include "print/PrintService.h"
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace veltrac {
+
+// Where the print service meets the desktop. Tests and the spooler test driver replace the
+// parts that would need a user or an installed printer.
+struct TPrintPlatform {
+    // Whether any printer is installed.
+    std::function<bool()> HasPrinter;
+    // Runs the print dialog on the printer; true when confirmed, leaving the chosen printer
+    // and copy count on it.
+    std::function<bool(QPrinter&, QWidget*)> ExecDialog;
+
+    // Qt's list of printers (CUPS on Linux) and its print dialog.
+    static TPrintPlatform Desktop();
+};
+
+// The print service through Qt's print support. One printer object serves the whole run, so
+// the printer chosen in the dialog stays current; it is created at first use, on the system's
+// default printer.
+class TQtPrintService final : public IPrintService {
+public:
+    explicit TQtPrintService(TPrintPlatform platform = TPrintPlatform::Desktop());
+    ~TQtPrintService() override;
+
+    std::optional<int> ChoosePrinter(QWidget* parent) override;
+    void PrintJob(const std::vector<std::string>& lines) override;
+
+    QPrinter& Printer();
+
+private:
+    TPrintPlatform platform_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace veltrac

@@ -1,0 +1,228 @@
+// Printing through the Qt adapter into PDF files, read back with pdftotext.
+#include "print/NoteText.h"
+#include "print/PageLayout.h"
+#include "print/PrintErrors.h"
+#include "print/PrinterOutput.h"
+#include "print/QtFontMetrics.h"
+#include "print/QtPrintService.h"
+
+#include "BookFixture.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace veltrac {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of a PDF as printed lines, blanks simplified and blank lines dropped; page 0 means
+// every page.
+QStringList PdfLines(const QString& path, int page = 0) {
+    QStringList arguments = {"-layout"};
+    if (page > 0) {
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    }
+    arguments << path << "-";
+    QStringList lines;
+    for (const QString& line : RunTool("pdftotext", arguments).split('\n')) {
+        const QString text = QString(line).remove('\f').simplified();
+        if (!text.isEmpty()) {
+            lines << text;
+        }
+    }
+    return lines;
+}
+
+int PdfPages(const QString& path) {
+    const QRegularExpression pages("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(RunTool("pdfinfo", {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QStringList ToQt(const Lines& lines) {
+    QStringList list;
+    for (const std::string& line : lines) {
+        list << QString::fromStdString(line);
+    }
+    return list;
+}
+
+// Gives every job its own PDF file, so that the jobs can be counted and read one by one.
+class TOneFilePerJob final : public IPrintService {
+public:
+    TOneFilePerJob(TQtPrintService& service, QString folder)
+        : service_(service), folder_(std::move(folder)) {}
+
+    std::optional<int> ChoosePrinter(QWidget* parent) override {
+        return service_.ChoosePrinter(parent);
+    }
+    void PrintJob(const Lines& lines) override {
+        files << folder_ + QString("/job-%1.pdf").arg(files.size() + 1);
+        service_.Printer().setOutputFileName(files.back());
+        copyCounts << service_.Printer().copyCount();
+        service_.PrintJob(lines);
+    }
+
+    QStringList files;
+    QList<int> copyCounts;
+
+private:
+    TQtPrintService& service_;
+    QString folder_;
+};
+
+}  // namespace
+
+class PdfPrintTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // A printer writing a PDF at its own high resolution, as a real printer is used.
+    static std::unique_ptr<QPrinter> PdfPrinter(const QString& path) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFileName(path);
+        return printer;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY2(QProcess::execute("pdftotext", {"-v"}) == 0,
+                 "pdftotext (poppler-utils) is needed");
+    }
+
+    void noteLinesInOrder() {
+        test::TBookFixture f;
+        f.Note(3).Titre = "Courses";
+        f.Note(3).Echeance = "14/02/2003";
+        f.Note(3).Lignes = {"Pain", "Lait écrémé", "Œufs\tx6"};
+        const QString path = Path("note.pdf");
+        PrintLines(*PdfPrinter(path), ComposerNote(f.book, 3));
+        QCOMPARE(PdfLines(path), QStringList({"Notes : Courses", "Date d'écheance : 14/02/2003",
+                                              "Pain", "Lait écrémé", "Œufs x6"}));
+        QCOMPARE(PdfPages(path), 1);
+    }
+
+    // The printed lines are the layout's runs, measured on the printer itself.
+    void longLineContinuesOnNextLine() {
+        std::string longLine;
+        for (int i = 0; i < 60; ++i) {
+            longLine += "0123456789";
+        }
+        const QString path = Path("long.pdf");
+        auto printer = PdfPrinter(path);
+        const TQtFontMetrics metrics(PrintFont(), *printer);
+        const std::vector<TPrintedPage> pages = LayoutPrintedPages({longLine}, metrics);
+        QCOMPARE(pages.size(), std::size_t{1});
+        QStringList pieces;
+        for (const TTextRun& run : pages[0].Runs) {
+            pieces << QString::fromStdString(run.Text);
+        }
+        QVERIFY2(pieces.size() >= 2, "the line should not fit the page width");
+        QCOMPARE(pieces.join(""), QString::fromStdString(longLine));
+
+        PrintLines(*printer, {longLine});
+        QCOMPARE(PdfLines(path), pieces);
+    }
+
+    void pageBreaksReachThePrinter() {
+        auto probe = PdfPrinter(Path("probe.pdf"));
+        const TQtFontMetrics metrics(PrintFont(), *probe);
+        // The fewest lines after which the break rule fires.
+        int lines = 1;
+        while (LayoutPrintedPages(Lines(lines, "x"), metrics).size() < 2) {
+            ++lines;
+        }
+        QVERIFY(lines > 10);
+
+        const QString full = Path("full.pdf");
+        PrintLines(*PdfPrinter(full), Lines(lines, "x"));
+        QCOMPARE(PdfPages(full), 2);
+        QCOMPARE(PdfLines(full, 1).size(), lines);
+        QCOMPARE(PdfLines(full, 2), QStringList());
+
+        const QString oneMore = Path("one-more.pdf");
+        PrintLines(*PdfPrinter(oneMore), Lines(lines + 1, "x"));
+        QCOMPARE(PdfPages(oneMore), 2);
+        QCOMPARE(PdfLines(oneMore, 2), QStringList({"x"}));
+
+        const QString formFeed = Path("form-feed.pdf");
+        PrintLines(*PdfPrinter(formFeed), {"avant", "\fapres"});
+        QCOMPARE(PdfPages(formFeed), 2);
+        QCOMPARE(PdfLines(formFeed, 1), QStringList({"avant"}));
+        QCOMPARE(PdfLines(formFeed, 2), QStringList({"apres"}));
+    }
+
+    void noPrinterIsReportedBeforeTheDialog() {
+        bool dialogShown = false;
+        TQtPrintService service(
+            {[] { return false; }, [&](QPrinter&, QWidget*) { return dialogShown = true; }});
+        try {
+            service.ChoosePrinter(nullptr);
+            QFAIL("no error raised");
+        } catch (const EPrintError& e) {
+            QCOMPARE(QString::fromStdString(e.Message()),
+                     QString("Aucune imprimante n'est disponible"));
+        }
+        QVERIFY(!dialogShown);
+    }
+
+    void cancelledDialogPrintsNothing() {
+        TQtPrintService service({[] { return true; }, [](QPrinter&, QWidget*) { return false; }});
+        TOneFilePerJob jobs(service, dir_.path());
+        QCOMPARE(RunPrintCommand(jobs, nullptr, {"x"}), TPrintChoiceAfter::Keep);
+        QVERIFY(jobs.files.isEmpty());
+    }
+
+    void threeCopiesAreThreeJobs() {
+        test::TBookFixture f;
+        f.Note(1).Titre = "Copies";
+        f.Note(1).Lignes = {"une ligne"};
+        const Lines lines = ComposerToutesNotes(f.book);
+        TQtPrintService service({[] { return true; },
+                                 [](QPrinter& printer, QWidget*) {
+                                     printer.setCopyCount(3);
+                                     return true;
+                                 }});
+        TOneFilePerJob jobs(service, dir_.path());
+
+        QCOMPARE(RunPrintCommand(jobs, nullptr, lines), TPrintChoiceAfter::Clear);
+
+        QCOMPARE(jobs.files.size(), 3);
+        // The printer itself is never asked for copies.
+        QCOMPARE(jobs.copyCounts, QList<int>({1, 1, 1}));
+        QStringList expected;
+        for (const QString& line : ToQt(lines)) {
+            if (!line.isEmpty()) {
+                expected << line.simplified();
+            }
+        }
+        for (const QString& file : jobs.files) {
+            QCOMPARE(PdfLines(file), expected);
+        }
+    }
+};
+
+}  // namespace veltrac
+
+QTEST_MAIN(veltrac::PdfPrintTest)
+#include "PdfPrintTest.moc"

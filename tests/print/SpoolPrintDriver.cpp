@@ -1,0 +1,46 @@
+// Prints "Toutes les Notes" of a fixed note book through the real print service, on the
+// system's default printer, answering the print dialog without showing it. The spooler test
+// runs it against a real print queue. Usage: print_spool_driver [copies]
+#include "print/NoteText.h"
+#include "print/PrintErrors.h"
+#include "print/QtPrintService.h"
+
+#include "BookFixture.h"
+
+#include <QApplication>
+#include <QPrinter>
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int copies = argc > 1 ? std::atoi(argv[1]) : 1;
+
+    veltrac::test::TBookFixture f;
+    f.Note(1).Titre = "Courses";
+    f.Note(1).Echeance = "14/02/2003";
+    f.Note(1).Lignes = {"Pain", "Lait écrémé"};
+    f.Note(3).Titre = "Médecin";
+    f.Note(3).Echeance = "03/03/2003";
+    f.Note(3).Lignes = {"Rendez-vous à 9 h 30", "", "Apporter la carte Vitale"};
+    f.Note(7).Titre = "Impôts";
+    f.Note(7).Echeance = "15/05/2003";
+    f.Note(7).Lignes = {"Déclaration !"};
+
+    veltrac::TPrintPlatform platform = veltrac::TPrintPlatform::Desktop();
+    platform.ExecDialog = [copies](QPrinter& printer, QWidget*) {
+        printer.setCopyCount(copies);
+        return true;
+    };
+    veltrac::TQtPrintService service(platform);
+    try {
+        const auto lines = veltrac::ComposerChoixImpression(f.book, veltrac::kEntreeToutesNotes);
+        veltrac::RunPrintCommand(service, nullptr, *lines);
+    } catch (const veltrac::Exception& e) {
+        std::cerr << "print_spool_driver: " << e.Message() << "\n";
+        return 1;
+    }
+    std::cout << "printed on " << service.Printer().printerName().toStdString() << "\n";
+    return 0;
+}
