@@ -27,6 +27,11 @@ void TDateButton::Click() {
     }
     delete popup;
     if (edit) {
+        // Without a window manager nothing gives the edit's window the activation back
+        // when the calendar closes.
+        if (!edit->isActiveWindow()) {
+            edit->activateWindow();
+        }
         edit->setFocus(Qt::OtherFocusReason);
     }
 }
