@@ -3,11 +3,38 @@
 #include "print/PrintErrors.h"
 #include "print/PrinterOutput.h"
 
+#include <QEvent>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace veltrac {
+namespace {
+
+// Qt's dialog on Linux shows its print range group whatever the options say, and shows it
+// again each time the dialog comes up; it is hidden once the dialog is on screen.
+class TPrintRangeHider final : public QObject {
+public:
+    explicit TPrintRangeHider(QPrintDialog& dialog) : dialog_(dialog) {
+        dialog_.installEventFilter(this);
+    }
+    ~TPrintRangeHider() override { dialog_.removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            if (auto* range = dialog_.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
+                range->hide();
+            }
+        }
+        return false;
+    }
+
+private:
+    QPrintDialog& dialog_;
+};
+
+}  // namespace
 
 TPrintPlatform TPrintPlatform::Desktop() {
     return {
@@ -16,6 +43,7 @@ TPrintPlatform TPrintPlatform::Desktop() {
             QPrintDialog dialog(&printer, parent);
             // Printer and copies only.
             dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+            TPrintRangeHider hider(dialog);
             return dialog.exec() == QDialog::Accepted;
         },
     };
@@ -45,6 +73,9 @@ std::optional<int> TQtPrintService::ChoosePrinter(QWidget* parent) {
     const int copies = printer.copyCount();
     // The copies are separate jobs; asking the printer for copies too would multiply them.
     printer.setCopyCount(1);
+    // Every job holds the whole text, whatever range the dialog let through.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
     return copies;
 }
 

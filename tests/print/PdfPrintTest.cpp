@@ -8,11 +8,18 @@
 
 #include "BookFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPageRanges>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace veltrac {
 namespace {
@@ -75,11 +82,14 @@ public:
         files << folder_ + QString("/job-%1.pdf").arg(files.size() + 1);
         service_.Printer().setOutputFileName(files.back());
         copyCounts << service_.Printer().copyCount();
+        wholeText << (service_.Printer().printRange() == QPrinter::AllPages &&
+                      service_.Printer().pageRanges().isEmpty());
         service_.PrintJob(lines);
     }
 
     QStringList files;
     QList<int> copyCounts;
+    QList<bool> wholeText;
 
 private:
     TQtPrintService& service_;
@@ -106,8 +116,10 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QVERIFY2(QProcess::execute("pdftotext", {"-v"}) == 0,
-                 "pdftotext (poppler-utils) is needed");
+        for (const char* tool : {"pdftotext", "pdfinfo"}) {
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     "poppler-utils is needed to read the printed PDF files back");
+        }
     }
 
     void noteLinesInOrder() {
@@ -193,6 +205,54 @@ private slots:
         QVERIFY(jobs.files.isEmpty());
     }
 
+    void unwritableOutputIsAPrintError() {
+        const QString path = "/nonexistent-folder/note.pdf";
+        try {
+            PrintLines(*PdfPrinter(path), {"x"});
+            QFAIL("no error raised");
+        } catch (const EPrintError& e) {
+            QCOMPARE(QString::fromStdString(e.Message()),
+                     "Impossible de commencer l'impression sur '" + path + "'");
+        }
+    }
+
+    // Qt's own dialog, run for real: the widget names are Qt's. No printer list is needed, so
+    // only the presence of a printer is faked.
+    void desktopDialogOffersPrinterAndCopiesOnly() {
+        TPrintPlatform platform = TPrintPlatform::Desktop();
+        platform.HasPrinter = [] { return true; };
+        TQtPrintService service(platform);
+        QStringList printerEntries;
+        bool rangeShown = true;
+        bool copiesFound = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            if (auto* printers = dialog->findChild<QComboBox*>("printers")) {
+                for (int i = 0; i < printers->count(); ++i) {
+                    printerEntries << printers->itemText(i);
+                }
+            }
+            if (auto* range = dialog->findChild<QWidget*>("gbPrintRange")) {
+                rangeShown = !range->isHidden();
+            }
+            if (auto* copies = dialog->findChild<QSpinBox*>("copies")) {
+                copiesFound = true;
+                copies->setValue(3);
+            }
+            dialog->accept();
+        });
+        const std::optional<int> copies = service.ChoosePrinter(nullptr);
+        QVERIFY(copiesFound);
+        QCOMPARE(copies, std::optional<int>(3));
+        QCOMPARE(service.Printer().copyCount(), 1);
+        QVERIFY2(printerEntries.filter("File", Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(printerEntries.join(", ")));
+        QVERIFY(!rangeShown);
+    }
+
     void threeCopiesAreThreeJobs() {
         test::TBookFixture f;
         f.Note(1).Titre = "Copies";
@@ -201,6 +261,8 @@ private slots:
         TQtPrintService service({[] { return true; },
                                  [](QPrinter& printer, QWidget*) {
                                      printer.setCopyCount(3);
+                                     printer.setPrintRange(QPrinter::PageRange);
+                                     printer.setPageRanges(QPageRanges::fromString("2"));
                                      return true;
                                  }});
         TOneFilePerJob jobs(service, dir_.path());
@@ -210,6 +272,7 @@ private slots:
         QCOMPARE(jobs.files.size(), 3);
         // The printer itself is never asked for copies.
         QCOMPARE(jobs.copyCounts, QList<int>({1, 1, 1}));
+        QCOMPARE(jobs.wholeText, QList<bool>({true, true, true}));
         QStringList expected;
         for (const QString& line : ToQt(lines)) {
             if (!line.isEmpty()) {

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Prints "Toutes les Notes" in two copies through the real print service to a cups-pdf queue of
 # a private CUPS scheduler, and checks that two jobs came out, each holding the text once.
+# Before the queue exists, the same print must fail with the "no printer" error.
 # Usage: spool_print_test.sh DRIVER GOLDEN_TEXT
 set -u
 
@@ -29,6 +30,13 @@ if ! cups_start; then
     echo "SKIP: no CUPS scheduler could be started (reason above)"
     exit $SKIP
 fi
+
+# A scheduler without any queue: the print service says so before any dialog.
+if message=$("$driver" 1 2>&1); then
+    fail "printing succeeded without any printer: $message"
+fi
+[[ $message == *"Aucune imprimante n'est disponible"* ]] || fail "unexpected error: $message"
+
 cups_add_pdf_queue PDF || fail "the cups-pdf queue could not be set up"
 
 "$driver" "$COPIES" || fail "the print driver failed"
