@@ -184,48 +184,32 @@ TEzDateParseResult ParseEzDate(std::string_view text, TEzDateOrder order,
     const TCivilDate todayDate = TryDecodeDate(today).value_or(TCivilDate{2000, 1, 1});
     TReader reader(upper, required, todayDate, shortMonthNames);
 
-    const auto fail = [&](const char* prefix, const TField& f) {
-        TEzDateParseResult r;
-        r.error = f.quoted.empty() ? "Invalid Date " + Quoted(upper) : prefix + Quoted(f.quoted);
-        return r;
-    };
-
-    enum class TKind { Day, Month, Year };
-    static constexpr TKind kOrders[3][3] = {
-        {TKind::Month, TKind::Day, TKind::Year},
-        {TKind::Day, TKind::Month, TKind::Year},
-        {TKind::Year, TKind::Month, TKind::Day},
-    };
     int day = 0;
     int month = 0;
     int year = 0;
-    for (TKind kind : kOrders[order <= fdo_YMD ? order : fdo_MDY]) {
-        switch (kind) {
-            case TKind::Day: {
-                const TField f = reader.Day();
-                if (f.invalid) {
-                    return fail("Invalid Day ", f);
-                }
-                day = f.value;
-                break;
-            }
-            case TKind::Month: {
-                const TField f = reader.Month();
-                if (f.invalid) {
-                    return fail("Invalid Month ", f);
-                }
-                month = f.value;
-                break;
-            }
-            case TKind::Year: {
-                const TField f = reader.Year();
-                if (f.invalid) {
-                    return fail("Invalid Year ", f);
-                }
-                year = f.value;
-                break;
-            }
+    struct TStep {
+        TField (TReader::*read)();
+        const char* prefix;
+        int* value;
+    };
+    const TStep dayStep{&TReader::Day, "Invalid Day ", &day};
+    const TStep monthStep{&TReader::Month, "Invalid Month ", &month};
+    const TStep yearStep{&TReader::Year, "Invalid Year ", &year};
+    const TStep steps[3][3] = {
+        {monthStep, dayStep, yearStep},
+        {dayStep, monthStep, yearStep},
+        {yearStep, monthStep, dayStep},
+    };
+    for (const TStep& step : steps[order <= fdo_YMD ? order : fdo_MDY]) {
+        const TField f = (reader.*step.read)();
+        if (f.invalid) {
+            TEzDateParseResult r;
+            // A required field that found nothing left names the whole text.
+            r.error =
+                f.quoted.empty() ? "Invalid Date " + Quoted(upper) : step.prefix + Quoted(f.quoted);
+            return r;
         }
+        *step.value = f.value;
     }
 
     TEzDateParseResult r;

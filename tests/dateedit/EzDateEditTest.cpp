@@ -73,6 +73,7 @@ private slots:
     void cancelChangesNothing();
     void pickWithMouseReleasedOutside();
     void calendarStartsOnDateAndSitsBelowEdit();
+    void calendarShowsItsModel();
     void readOnlyEditAcceptsPick();
     void formatAndOrderWritesRewriteFromDate();
 
@@ -372,6 +373,39 @@ void EzDateEditTest::calendarStartsOnDateAndSitsBelowEdit() {
     const QPoint topLeft = edit_->mapToGlobal(QPoint(0, 0));
     QCOMPARE(place, QPoint(topLeft.x() + 1, topLeft.y() + edit_->height() + 1));
     QCOMPARE(edit_->Date(), double(Day(2004, 2, 29)));
+}
+
+// The window draws what the model says: the raised frame, and the pressed-in mark that a key
+// moves from one cell to the next.
+void EzDateEditTest::calendarShowsItsModel() {
+    bool opened = false;
+    QImage before;
+    QImage after;
+    TCalendarGeometry geometry(0, 0);
+    WhenCalendarOpens(
+        [&](TfrmEzDatePopup& popup) {
+            geometry = popup.Model().Geometry();
+            before = popup.grab().toImage();
+            QTest::keyClick(&popup, Qt::Key_Right);
+            after = popup.grab().toImage();
+        },
+        &opened);
+    edit_->DropDown();
+    QVERIFY(opened);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb grey = qRgb(128, 128, 128);
+    const QRgb silver = qRgb(192, 192, 192);
+    QCOMPARE(before.size(), QSize(geometry.Width(), geometry.Height()));
+    QCOMPARE(before.pixel(0, 0), white);
+    QCOMPARE(before.pixel(geometry.Width() - 1, geometry.Height() - 1), grey);
+
+    const TRect today = geometry.CellRect(20);  // 14 February 2003
+    const TRect next = geometry.CellRect(21);
+    QCOMPARE(before.pixel(today.left, today.top), grey);
+    QCOMPARE(before.pixel(today.right - 1, today.bottom - 1), white);
+    QCOMPARE(before.pixel(next.left + 1, next.top), silver);
+    QCOMPARE(after.pixel(today.left + 1, today.top), silver);
+    QCOMPARE(after.pixel(next.left, next.top), grey);
 }
 
 void EzDateEditTest::readOnlyEditAcceptsPick() {
