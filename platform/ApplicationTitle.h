@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace veltrac::platform {
+
+// The application title: the executable's file name without its extension, its first letter
+// unchanged and the rest in lower case ("Veltrac").
+QString ApplicationTitleOf(const QString& executablePath);
+QString ApplicationTitle();
+
+// The folder of the running executable, where the data files live.
+QString ExecutableFolder();
+
+// A file beside the executable, its name matched without regard to case; empty when none.
+QString FindBesideExecutable(const QString& name);
+QString FindInFolder(const QString& folder, const QString& name);
+
+}  // namespace veltrac::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace veltrac::platform {
+
+// The start-up check's two waits: letting pending window events run (so that windows are
+// drawn), and a pause that handles no event at all.
+class IEventPump {
+public:
+    virtual ~IEventPump() = default;
+    virtual void ProcessEvents() = 0;
+    virtual void Wait(int milliseconds) = 0;
+};
+
+class TQtEventPump final : public IEventPump {
+public:
+    void ProcessEvents() override;
+    void Wait(int milliseconds) override;
+};
+
+}  // namespace veltrac::platform

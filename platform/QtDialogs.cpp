@@ -1,0 +1,54 @@
+#include "platform/QtDialogs.h"
+
+#include "core/Errors.h"
+#include "platform/ApplicationTitle.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace veltrac::platform {
+
+std::string DisplayText(const std::string& message) {
+    std::string out = message;
+    for (char& c : out) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void Show(QMessageBox::Icon icon, const std::string& message, const char* objectName) {
+    QMessageBox box(icon, ApplicationTitle(), QString::fromStdString(DisplayText(message)),
+                    QMessageBox::Ok);
+    box.setObjectName(QString::fromLatin1(objectName));
+    box.exec();
+}
+
+}  // namespace
+
+void TQtDialogs::ShowError(const std::string& message) {
+    Show(QMessageBox::Critical, WithFinalPeriod(message), "ErrorBox");
+}
+
+void TQtDialogs::ShowMessage(const std::string& message) {
+    Show(QMessageBox::NoIcon, message, "MessageBox");
+}
+
+bool TQtDialogs::Confirm(const std::string& message) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"),
+                    QString::fromStdString(DisplayText(message)));
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    oui->setObjectName(QStringLiteral("Oui"));
+    non->setObjectName(QStringLiteral("Non"));
+    box.setDefaultButton(oui);
+    box.setEscapeButton(non);
+    box.exec();
+    return box.clickedButton() == oui;
+}
+
+}  // namespace veltrac::platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Clock.h"
+
+namespace veltrac::platform {
+
+// Today's local date from the system clock.
+class TSystemClock final : public IClock {
+public:
+    std::int32_t Today() const override;
+};
+
+}  // namespace veltrac::platform

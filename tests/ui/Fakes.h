@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/DateText.h"
+#include "core/DateTime.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "platform/StandardDialogs.h"
+#include "platform/TrayIcon.h"
+#include "print/PrintErrors.h"
+#include "print/PrintService.h"
+
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltrac::test {
+
+// Every fake writes what it was asked into one shared journal, so a test sees the order of
+// messages, sounds, waits and print jobs together.
+using Journal = std::vector<std::string>;
+
+class FakeDialogs final : public platform::IDialogs {
+public:
+    explicit FakeDialogs(Journal& journal) : journal_(journal) {}
+    void ShowError(const std::string& message) override { journal_.push_back("Error:" + message); }
+    void ShowMessage(const std::string& message) override {
+        journal_.push_back("Message:" + message);
+    }
+    bool Confirm(const std::string& message) override {
+        journal_.push_back("Confirm:" + message);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<bool> answers;  // "&Oui" is true
+
+private:
+    Journal& journal_;
+};
+
+class FakeSound final : public platform::ISound {
+public:
+    explicit FakeSound(Journal& journal) : journal_(journal) {}
+    void PlayAsync(const std::string& name) override { journal_.push_back("Sound:" + name); }
+
+private:
+    Journal& journal_;
+};
+
+class FakeShell final : public platform::IShell {
+public:
+    explicit FakeShell(Journal& journal) : journal_(journal) {}
+    void OpenUrl(const std::string& url) override { journal_.push_back("Open:" + url); }
+
+private:
+    Journal& journal_;
+};
+
+class FakePump final : public platform::IEventPump {
+public:
+    explicit FakePump(Journal& journal) : journal_(journal) {}
+    void ProcessEvents() override { journal_.push_back("ProcessEvents"); }
+    void Wait(int ms) override { journal_.push_back("Wait:" + std::to_string(ms)); }
+
+private:
+    Journal& journal_;
+};
+
+class FakeTray final : public platform::ITrayIcon {
+public:
+    explicit FakeTray(Journal& journal) : journal_(journal) {}
+    bool IsAvailable() const override { return available; }
+    void Install(const QIcon&, const QString& tooltip) override {
+        installed_ = true;
+        journal_.push_back("TrayInstall:" + tooltip.toStdString());
+    }
+    void Remove() override {
+        installed_ = false;
+        journal_.push_back("TrayRemove");
+    }
+    bool IsInstalled() const override { return installed_; }
+    void PressLeftButton() { emit LeftButtonPressed(); }
+    bool available = true;
+
+private:
+    Journal& journal_;
+    bool installed_ = false;
+};
+
+class FakeStandardDialogs final : public platform::IStandardDialogs {
+public:
+    explicit FakeStandardDialogs(Journal& journal) : journal_(journal) {}
+    std::optional<QColor> ChooseColor(const QColor& initial, QWidget*) override {
+        journal_.push_back("ColorDialog:" + initial.name().toStdString());
+        return colorAnswer;
+    }
+    std::optional<platform::TFontChoice> ChooseFont(const platform::TFontChoice& initial,
+                                                    QWidget*) override {
+        journal_.push_back("FontDialog:" + initial.font.family().toStdString() + ":" +
+                           std::to_string(initial.font.pointSize()) + ":" +
+                           initial.color.name().toStdString());
+        return fontAnswer;
+    }
+    std::optional<QColor> colorAnswer;
+    std::optional<platform::TFontChoice> fontAnswer;
+
+private:
+    Journal& journal_;
+};
+
+}  // namespace veltrac::test
+
+namespace veltrac::test {
+
+class FakePrintService final : public IPrintService {
+public:
+    explicit FakePrintService(Journal& journal) : journal_(journal) {}
+    std::optional<int> ChoosePrinter(QWidget*) override {
+        journal_.push_back("PrintDialog");
+        if (failure) {
+            throw EPrintError(*failure);
+        }
+        return copies;
+    }
+    void PrintJob(const std::vector<std::string>& lines) override {
+        journal_.push_back("PrintJob:" + std::to_string(lines.size()));
+        jobs.push_back(lines);
+    }
+    std::optional<int> copies = 1;  // nullopt: the dialog is cancelled
+    std::optional<std::string> failure;
+    std::vector<std::vector<std::string>> jobs;
+
+private:
+    Journal& journal_;
+};
+
+}  // namespace veltrac::test

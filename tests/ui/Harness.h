@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Fakes.h"
+#include "core/LocaleDates.h"
+#include "ui/Services.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace veltrac::test {
+
+// A main window on fake desktop services, its data files in a fresh folder, today fixed at
+// 10 March 2003 in the French short date form.
+class Harness {
+public:
+    Harness();
+    ~Harness();
+
+    // Writes a data file; the text is UTF-8 and lands as Windows-1252 with CR LF line ends.
+    void WriteFile(const QString& name, const QStringList& lines) const;
+    // A data file's text as UTF-8 lines (CR LF removed).
+    QStringList ReadFile(const QString& name) const;
+    QString Path(const QString& name) const;
+
+    // Start-up as the program does it: create the window (FormCreate), the splash window, show.
+    ui::TForm1& Create();
+    ui::TForm1& Start();
+
+    template <class T>
+    T* Find(const QString& name) const {
+        return form->findChild<T*>(name);
+    }
+
+    QTemporaryDir dir;
+    Journal journal;
+    TFixedClock clock;
+    TDateText dates;
+    FakeDialogs dialogs{journal};
+    FakeSound sound{journal};
+    FakeShell shell{journal};
+    FakeTray tray{journal};
+    FakePump pump{journal};
+    FakeStandardDialogs standardDialogs{journal};
+    FakePrintService printer{journal};
+    ui::TServices services;
+    std::unique_ptr<ui::TForm1> form;
+    std::unique_ptr<ui::TSplash> splash;
+};
+
+std::int32_t Day(int year, int month, int day);
+
+}  // namespace veltrac::test

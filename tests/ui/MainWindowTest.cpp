@@ -1,0 +1,473 @@
+// The main window on fake desktop services: start-up order, note pages, erasing, the
+// due-notes panel, the tray icon and closing.
+#include "Harness.h"
+
+#include "dateedit/EzDateEdit.h"
+#include "ui/Cp1252Input.h"
+#include "ui/DueList.h"
+#include "ui/TextAreaLines.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace veltrac;
+using namespace veltrac::test;
+
+namespace {
+
+// A settings file: reference date 09/03/2003, every note due on 01/05/2003 and untitled
+// unless given, and reminder choice 1 (2 days).
+QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QString>& titles = {},
+                     int rappel = 1) {
+    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
+                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
+                         QStringLiteral("[Echeance Note]")};
+    for (int k = 1; k <= 7; ++k) {
+        lines
+            << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
+    }
+    lines << QStringLiteral("[Titre Note]");
+    for (int k = 1; k <= 7; ++k) {
+        lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
+    }
+    lines << QStringLiteral("[CONFIGURATION]")
+          << QStringLiteral("Rappel d'écheance=%1").arg(rappel);
+    return lines;
+}
+
+QStringList ToQt(const Journal& journal) {
+    QStringList out;
+    for (const std::string& entry : journal) {
+        out << QString::fromStdString(entry);
+    }
+    return out;
+}
+
+const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
+const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
+const QString kSound = QStringLiteral("Sound:rappel.wav");
+
+// Types any text, one key event a character (Qt Test's own typing knows ASCII only).
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+bool Highlighted(const QTabWidget* tabs, int note) {
+    return tabs->tabBar()->tabTextColor(note - 1) == QColor(Qt::red);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpOrder_data();
+    void startUpOrder();
+    void tabCaptionsFollowTitles();
+    void titleAndTextRefuseWhatTheFilesCannotHold();
+    void eraseOneNote_data();
+    void eraseOneNote();
+    void eraseAllNotes();
+    void dueListRowsAndColours();
+    void doubleClickOpensTheRowsNote();
+    void closeSavesBothFiles();
+    void closeKeepsTheWindowWhenSavingFails();
+    void linesAreSavedAsDisplayed();
+    void hideToTrayAndComeBack();
+    void hideIsRefusedWithoutANotificationArea();
+    void validationWarnsAboutAPastDateAfterSaving();
+};
+
+void MainWindowTest::startUpOrder_data() {
+    QTest::addColumn<bool>("notesFile");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("journal");  // "%1" is the data folder
+    QTest::addColumn<bool>("splashVisible");
+    QTest::addColumn<bool>("panelVisible");
+
+    const QStringList none = {kTray, QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")};
+    QTest::newRow("nothing due") << true << Settings() << none << false << false;
+    QTest::newRow("no notes file: reported, then everything else")
+        << false << Settings()
+        << QStringList{QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Notes.not"), kTray,
+                       QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}
+        << false << false;
+    QTest::newRow("invalid date: reported, icon installed, check still run")
+        << true << Settings({{3, QStringLiteral("31/02/2003")}})
+        << QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"), kTray,
+                       QStringLiteral("Error:'31/02/2003' n'est pas une date correcte")}
+        << true << true;
+    QTest::newRow("note 2 due") << true
+                                << Settings({{2, QStringLiteral("11/03/2003")}},
+                                            {{2, QStringLiteral("Dentiste")}})
+                                << QStringList{kTray, QStringLiteral("ProcessEvents"), kDueMessage,
+                                               kSound}
+                                << false << true;
+}
+
+void MainWindowTest::startUpOrder() {
+    QFETCH(bool, notesFile);
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, journal);
+    QFETCH(bool, splashVisible);
+    QFETCH(bool, panelVisible);
+
+    Harness h;
+    if (notesFile) {
+        h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    }
+    h.WriteFile(QStringLiteral("Veltrac.ini"), settings);
+    h.Start();
+
+    for (QString& entry : journal) {
+        entry.replace(QStringLiteral("%1"), h.dir.path());
+    }
+    QCOMPARE(ToQt(h.journal), journal);
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(h.splash->isVisible(), splashVisible);
+    QCOMPARE(h.Find<QWidget>(QStringLiteral("PanListe"))->isVisible(), panelVisible);
+    QVERIFY(h.tray.IsInstalled());
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
+}
+
+void MainWindowTest::tabCaptionsFollowTitles() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({}, {{3, QStringLiteral("Courses")},
+                              {5, QStringLiteral("Une vingtaine de car")}}));
+    h.Start();
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+
+    // Read at start; an empty stored title leaves the first caption; a long one stays whole.
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Courses"));
+    QCOMPARE(tabs->tabText(3), QStringLiteral("Note4"));
+    QCOMPARE(tabs->tabText(4), QStringLiteral("Une vingtaine de car"));
+
+    // Typed.
+    auto* titre2 = h.Find<QLineEdit>(QStringLiteral("Titre2"));
+    tabs->setCurrentIndex(1);
+    titre2->setFocus();
+    QTest::keyClicks(titre2, QStringLiteral("Garage"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Garage"));
+    titre2->clear();
+    QCOMPARE(tabs->tabText(1), QString());
+
+    // Set by an erase.
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->setPlainText(QStringLiteral("lait"));
+    h.dialogs.answers = {true};
+    h.Find<QToolButton>(QStringLiteral("SbtsupN3"))->click();
+    QCOMPARE(tabs->tabText(2), QStringLiteral("Note3"));
+}
+
+void MainWindowTest::titleAndTextRefuseWhatTheFilesCannotHold() {
+    Harness h;
+    h.Start();
+    auto* titre = h.Find<QLineEdit>(QStringLiteral("Titre1"));
+    titre->setFocus();
+    QTest::keyClicks(titre, QStringLiteral("abcdefghijklm"));
+    QCOMPARE(titre->text(), QStringLiteral("abcdefghijkl"));  // the thirteenth is refused
+    titre->clear();
+    Type(titre, QStringLiteral("é\u2713ü"));
+    QCOMPARE(titre->text(), QStringLiteral("éü"));
+
+    // A program-set title longer than the limit stays whole and can be shortened.
+    titre->setText(QStringLiteral("Une vingtaine de car"));
+    QTest::keyClick(titre, Qt::Key_End);
+    QTest::keyClick(titre, Qt::Key_Backspace);
+    QCOMPARE(titre->text(), QStringLiteral("Une vingtaine de ca"));
+    QTest::keyClicks(titre, QStringLiteral("xy"));
+    QCOMPARE(titre->text(), QStringLiteral("Une vingtaine de ca"));
+
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    memo->setFocus();
+    Type(memo, QStringLiteral("€ \u03b1ok"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("€ ok"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("\u2713 collé \U0001F600!"));
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("€ ok collé !"));
+}
+
+void MainWindowTest::eraseOneNote_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<bool>("erased");
+
+    const QString refused =
+        QStringLiteral("Message:Operation Impossible, Aucune note n'est inscrite");
+    const QString confirm = QStringLiteral(
+        "Confirm:Etes-vous sur de vouloir EFFACER la note ? \r    Vos données seront SUPPRIMEES "
+        "!! ");
+    QTest::newRow("no text: refused") << QString() << true << QStringList{refused} << false;
+    QTest::newRow("declined") << QStringLiteral("lait\n") << false << QStringList{confirm} << false;
+    QTest::newRow("confirmed") << QStringLiteral("lait\n") << true << QStringList{confirm} << true;
+    QTest::newRow("one empty line is a text")
+        << QStringLiteral("\n") << true << QStringList{confirm} << true;
+}
+
+void MainWindowTest::eraseOneNote() {
+    QFETCH(QString, text);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, journal);
+    QFETCH(bool, erased);
+
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{3, QStringLiteral("11/03/2003")}}, {{3, QStringLiteral("Courses")}}));
+    h.Start();
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    QVERIFY(Highlighted(tabs, 3));
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo3"));
+    memo->setPlainText(text);
+    h.journal.clear();
+    h.dialogs.answers = {answer};
+
+    h.Find<QToolButton>(QStringLiteral("SbtsupN3"))->click();
+
+    QCOMPARE(ToQt(h.journal), journal);
+    QCOMPARE(memo->toPlainText(), erased ? QString() : text);
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Titre3"))->text(),
+             erased ? QStringLiteral("Note3") : QStringLiteral("Courses"));
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("DatN3"))->text(),
+             erased ? QStringLiteral("10/04/2003") : QStringLiteral("11/03/2003"));
+    QCOMPARE(h.form->Book().Note(3).Echeance,
+             erased ? std::string("10/04/2003") : std::string("11/03/2003"));
+    // The highlight stays as it was until the next check, even though the date moved on.
+    QVERIFY(Highlighted(tabs, 3));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList());  // nothing is saved
+}
+
+void MainWindowTest::eraseAllNotes() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"),
+                {QStringLiteral("N2!deux"), QStringLiteral("N7!sept")});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({}, {{2, QStringLiteral("B")}, {7, QStringLiteral("G")}}));
+    h.Start();
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+
+    h.dialogs.answers = {false};
+    h.Find<QPushButton>(QStringLiteral("SbtEffacernotes"))->click();
+    QCOMPARE(tabs->tabText(1), QStringLiteral("B"));
+    QCOMPARE(h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->toPlainText(),
+             QStringLiteral("deux\n"));
+
+    h.journal.clear();
+    h.dialogs.answers = {true};
+    h.Find<QPushButton>(QStringLiteral("SbtEffacernotes"))->click();
+    QCOMPARE(ToQt(h.journal),
+             QStringList{QStringLiteral(
+                 "Confirm:Etes-vous sur de vouloir EFFACER toutes les notes ? \r Vos "
+                 "données seront SUPPRIMEES définitivement !! ")});
+    auto* choice = h.Find<QWidget>(QStringLiteral("RadioGroup2"));
+    for (int k = 1; k <= 7; ++k) {
+        QCOMPARE(tabs->tabText(k - 1), QStringLiteral("Note%1").arg(k));
+        QCOMPARE(h.Find<QPlainTextEdit>(QStringLiteral("Memo%1").arg(k))->toPlainText(), QString());
+        QCOMPARE(h.Find<QLineEdit>(QStringLiteral("DatN%1").arg(k))->text(),
+                 QStringLiteral("10/04/2003"));
+        QCOMPARE(choice->findChild<QAbstractButton*>(QStringLiteral("RadioGroup2_%1").arg(k - 1))
+                     ->text(),
+                 QStringLiteral("Note%1").arg(k));
+    }
+    QCOMPARE(choice->findChild<QAbstractButton*>(QStringLiteral("RadioGroup2_7"))->text(),
+             QStringLiteral("Toutes les Notes"));
+}
+
+void MainWindowTest::dueListRowsAndColours() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{1, QStringLiteral("10/03/2003")}, {4, QStringLiteral("01/01/2003")}},
+                         {{1, QStringLiteral("Impôts")},
+                          {2, QStringLiteral("Pas due")},
+                          {4, QStringLiteral("Loyer")}}));
+    h.Start();
+    auto* list = h.Find<ui::TDueList>(QStringLiteral("ListBox1"));
+    QCOMPARE(list->count(), 7);
+    const QStringList rows = {
+        QStringLiteral("Impôts"), {}, {}, QStringLiteral("Loyer"), {}, {}, {}};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(list->item(i)->text(), rows[i]);
+    }
+
+    list->setCurrentRow(3);
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor lime(0, 255, 0);
+    const QColor tip = QGuiApplication::palette().color(QPalette::ToolTipBase);
+    auto redPixels = [&](int row) {
+        int count = 0;
+        for (int y = row * ui::TDueList::kRowHeight + 2;
+             y < (row + 1) * ui::TDueList::kRowHeight - 2; ++y) {
+            for (int x = 30; x < image.width() - 2; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        }
+        return count;
+    };
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(image.pixelColor(3, i * ui::TDueList::kRowHeight + 12), i % 2 == 0 ? lime : tip);
+    }
+    QVERIFY(redPixels(3) > 0);  // the selected row's title is red
+    QCOMPARE(redPixels(0), 0);  // the others keep the window-text colour
+}
+
+void MainWindowTest::doubleClickOpensTheRowsNote() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({{1, QStringLiteral("10/03/2003")}}));
+    h.Start();
+    auto* list = h.Find<ui::TDueList>(QStringLiteral("ListBox1"));
+    auto* panel = h.Find<QWidget>(QStringLiteral("PanListe"));
+    QVERIFY(panel->isVisible());
+
+    // Row 3 is empty (note 3 is not due): it still opens note 3.
+    const QPoint row3(40, 2 * ui::TDueList::kRowHeight + 10);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row3);
+    QCOMPARE(h.Find<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 2);
+    QVERIFY(!panel->isVisible());
+}
+
+void MainWindowTest::closeSavesBothFiles() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))
+        ->setPlainText(QStringLiteral("vidange\n\npneus"));
+    h.journal.clear();
+
+    QVERIFY(h.form->close());
+
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!vidange"),
+                          QStringLiteral("N2!"), QStringLiteral("N2!pneus")}));
+    const QStringList settings = h.ReadFile(QStringLiteral("Veltrac.ini"));
+    QVERIFY(settings.contains(QStringLiteral("Titre 2=Garage")));
+    QVERIFY(settings.contains(QStringLiteral("Datejour=10/03/2003")));
+    QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("TrayRemove")});
+}
+
+void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be replaced by a file
+    h.Start();
+    h.journal.clear();
+
+    QVERIFY(!h.form->close());
+
+    QCOMPARE(
+        ToQt(h.journal),
+        QStringList{
+            QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path())});
+    QVERIFY(h.form->isVisible());
+    QVERIFY(h.tray.IsInstalled());
+    QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // not touched either
+}
+
+void MainWindowTest::linesAreSavedAsDisplayed() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.Start();
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    QString paragraph;
+    for (int i = 0; i < 40; ++i) {
+        paragraph += QStringLiteral("mot%1 ").arg(i);
+    }
+    memo->setPlainText(paragraph.trimmed() + QStringLiteral("\ncourte"));
+    QCoreApplication::processEvents();
+
+    // What the area shows, line by line, from its own layout.
+    QStringList shown;
+    for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            shown << QStringLiteral("N1!") + block.text().mid(layout->lineAt(i).textStart(),
+                                                              layout->lineAt(i).textLength());
+        }
+    }
+    QVERIFY(shown.size() > 3);
+    QVERIFY(h.form->close());
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), shown);
+}
+
+void MainWindowTest::hideToTrayAndComeBack() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{5, QStringLiteral("12/03/2003")}}, {{5, QStringLiteral("RDV")}}));
+    h.Start();
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+    QVERIFY(!h.form->isVisible());
+    QVERIFY(h.tray.IsInstalled());
+
+    // A day later, the icon is pressed: the check runs again before the window reappears.
+    h.clock.Set(Day(2003, 3, 11));
+    h.journal.clear();
+    h.tray.PressLeftButton();
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
+
+    // Pressing while the window is up changes nothing.
+    h.journal.clear();
+    h.tray.PressLeftButton();
+    QCOMPARE(ToQt(h.journal), QStringList());
+}
+
+void MainWindowTest::hideIsRefusedWithoutANotificationArea() {
+    Harness h;
+    h.tray.available = false;
+    h.Start();
+    h.journal.clear();
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(h.journal.size(), 1u);
+    QVERIFY(h.journal[0].rfind("Message:Veltrac ne peut pas se cacher", 0) == 0);
+}
+
+void MainWindowTest::validationWarnsAboutAPastDateAfterSaving() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({}, {}, 2));  // 5 days
+    h.Start();
+    h.Find<QLineEdit>(QStringLiteral("DatN2"))->setText(QStringLiteral("09/03/2003"));
+    h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("15/03/2003"));
+    h.journal.clear();
+
+    h.Find<QToolButton>(QStringLiteral("Btvalidation"))->click();
+
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{
+                 kDueMessage, kSound,
+                 QStringLiteral("Message:la date sélectionnée est antérieure à la date du jour\r"
+                                "                 Veuillez choisir une autre date")}));
+    QVERIFY(h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("DatN2=09/03/2003")));
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    QVERIFY(Highlighted(tabs, 2));
+    QVERIFY(!Highlighted(tabs, 3));  // exactly the lead: marked, then cleared by the warning
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

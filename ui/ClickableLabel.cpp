@@ -1,0 +1,14 @@
+#include "ui/ClickableLabel.h"
+
+#include <QMouseEvent>
+
+namespace veltrac::ui {
+
+void TClickableLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit Click();
+    }
+    QLabel::mousePressEvent(event);
+}
+
+}  // namespace veltrac::ui

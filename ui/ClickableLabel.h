@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+namespace veltrac::ui {
+
+// A label that acts on a press of the mouse. A double click sends one press and then a
+// double-click event, so it acts once, as a single click does.
+class TClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+}  // namespace veltrac::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace veltrac::ui {
+
+// Drops the characters Windows-1252 cannot hold (the files could not store them).
+QString KeepCp1252(const QString& text);
+
+// The note text area: whatever way text comes in (keys, input method, paste, drop), the
+// characters the notes file cannot hold are refused with a beep.
+class TNoteTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TNoteTextEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+};
+
+// The title field: at most `limit` typed characters, and only characters Windows-1252 can
+// hold. A longer title set by the program stays whole; it can be shortened but not grown.
+// Pasted text is cut to what fits and cleaned of foreign characters.
+class TTitleEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TTitleEdit(int limit, QWidget* parent = nullptr);
+    int Limit() const { return limit_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int limit_;
+};
+
+}  // namespace veltrac::ui

@@ -1,0 +1,141 @@
+// The toolbar's page commands and the handlers of the configuration, information, options
+// and all-notes pages.
+#include "platform/Appearance.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/StandardDialogs.h"
+#include "print/NoteText.h"
+#include "print/PrintService.h"
+#include "ui/Cp1252Input.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindowStyle.h"
+#include "ui/NotePage.h"
+#include "ui/RadioGroup.h"
+#include "ui/TextAreaLines.h"
+#include "ui/Unit1.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace veltrac::ui {
+
+void TForm1::BtConfiguration1Click() {
+    PageControl1->setCurrentWidget(TabSheet8);
+}
+
+void TForm1::SbtOptionsClick() {
+    PageControl1->setCurrentWidget(TabSheet11);
+    book_.ActualiserTitresImpression();
+    ShowPrintCaptions();
+}
+
+void TForm1::SbtInfosClick() {
+    PageControl1->setCurrentWidget(TabSheet9);
+}
+
+void TForm1::SbtVisutexteClick() {
+    SyncLignes();
+    RichEdit1->clear();
+    QStringList text;
+    for (const std::string& line : ComposerToutesNotes(book_)) {
+        text << QString::fromStdString(line);
+    }
+    RichEdit1->setPlainText(text.join(QLatin1Char('\n')));
+    PageControl1->setCurrentWidget(TabSheet12);
+}
+
+void TForm1::SbAideClick() {
+    ShowHelp(QStringLiteral("Veltrac.HLP"));
+}
+
+void TForm1::ShowHelp(const QString& fileName) {
+    // The bare name is looked for beside the program, whatever its case.
+    const QString path = platform::FindInFolder(services_.helpFolder, fileName);
+    if (!help_) {
+        help_ = new THelpWindow(this);
+    }
+    if (path.isEmpty() || !help_->ShowContents(path)) {
+        services_.dialogs.ShowMessage(
+            QStringLiteral("Le fichier d'aide %1 est introuvable dans le dossier %2.")
+                .arg(fileName, services_.helpFolder)
+                .toStdString());
+    }
+}
+
+void TForm1::RadioGroup1Click() {
+    book_.ChoisirRappel(RadioGroup1->ItemIndex());
+    Edrappel->setText(QString::fromStdString(book_.LibelleRappel));
+    Edval->setText(QString::fromStdString(book_.Edval));
+}
+
+void TForm1::PanColorClick() {
+    const auto chosen = services_.standardDialogs.ChooseColor(colorDialogColor_, this);
+    if (!chosen) {
+        return;
+    }
+    colorDialogColor_ = *chosen;
+    book_.CouleurFond = platform::FromQColor(*chosen);
+    SetBackground(PanColor, *chosen);
+    for (int k = 1; k <= kNoteCount; ++k) {
+        SetBackground(Page(k).Memo, *chosen);
+    }
+}
+
+void TForm1::PanFontClick() {
+    const auto chosen = services_.standardDialogs.ChooseFont(fontDialogFont_, this);
+    if (!chosen) {
+        return;
+    }
+    fontDialogFont_ = *chosen;
+    book_.PoliceNom = chosen->font.family().toStdString();
+    book_.PoliceCouleur = platform::FromQColor(chosen->color);
+    book_.PoliceTaille = chosen->font.pointSize() > 0
+                             ? chosen->font.pointSize()
+                             : static_cast<int>(std::lround(chosen->font.pointSizeF()));
+    // The sample shows name, colour and size in a regular style; the note areas stay bold.
+    PanFont->setFont(platform::PointFont(chosen->font.family(), book_.PoliceTaille));
+    SetColors(PanFont, QColor(), chosen->color);
+    ApplyNotesFont();
+}
+
+void TForm1::MailtoClick() {
+    services_.shell.OpenUrl(std::string("mailto:") + kAdresseContact);
+}
+
+void TForm1::RadioGroup2Click() {
+    const int index = RadioGroup2->ItemIndex();
+    if (index >= 0 && index < kNoteCount) {
+        ImprimeNote(index + 1);
+    } else if (index == kNoteCount) {
+        Imprimetout();
+    }
+}
+
+void TForm1::ImprimeNote(int note) {
+    SyncLignes();
+    Imprime(ComposerNote(book_, note));
+}
+
+void TForm1::Imprimetout() {
+    SyncLignes();
+    Imprime(ComposerToutesNotes(book_));
+}
+
+void TForm1::Imprime(const std::vector<std::string>& lines) {
+    // What is printed is what the print buffer displays: its own width may break long lines.
+    MemoImprime->setPlainText(TextOfLines(lines));
+    const std::vector<std::string> printed = DisplayedLines(*MemoImprime);
+    bool clearSelection = false;
+    RunHandler([&] {
+        clearSelection =
+            RunPrintCommand(services_.printer, this, printed) == TPrintChoiceAfter::Clear;
+    });
+    if (clearSelection) {
+        RadioGroup2->SetItemIndex(-1);
+    }
+}
+
+}  // namespace veltrac::ui

@@ -1,0 +1,73 @@
+#include "ui/NotePage.h"
+
+#include "dateedit/EzDateEdit.h"
+#include "platform/Appearance.h"
+#include "ui/Cp1252Input.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace veltrac::ui {
+
+namespace {
+constexpr int kTitleLimit = 12;
+}
+
+TNotePage::TNotePage(int note, QWidget* parent) : QWidget(parent), note_(note) {
+    const QString k = QString::number(note);
+    Name(this, QStringLiteral("TabSheet") + k, true);
+
+    Titre = new TTitleEdit(kTitleLimit, this);
+    Name(Titre, QStringLiteral("Titre") + k);
+    Titre->setGeometry(4, 8, 102, 21);
+    SetHint(Titre, QStringLiteral("Titre de la note"));
+
+    Sbtsup = new QToolButton(this);
+    Name(Sbtsup, QStringLiteral("SbtsupN") + k);
+    Sbtsup->setGeometry(144, 2, 41, 29);
+    Sbtsup->setAutoRaise(true);
+    Sbtsup->setIcon(QIcon(QStringLiteral(":/veltrac/effacer.svg")));
+    Sbtsup->setIconSize(QSize(16, 16));
+    Sbtsup->setCursor(Qt::PointingHandCursor);
+    Sbtsup->setFocusPolicy(Qt::NoFocus);
+    SetHint(Sbtsup, QStringLiteral("Effacer la note"));
+
+    Edit = new QLineEdit(this);
+    Name(Edit, QStringLiteral("Edit") + k);
+    Edit->setGeometry(192, 8, 33, 21);
+    Edit->setVisible(false);
+
+    DatN = new TEzDateEdit(this);
+    Name(DatN, QStringLiteral("DatN") + k);
+    DatN->setGeometry(232, 8, 97, 21);
+    ConfigureDateEdit(DatN);
+    DatN->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    // Every date field is yellow with text in the window-text colour, but page 6's is black.
+    SetColors(DatN, QColor(Qt::yellow),
+              note == 6 ? QColor(Qt::black) : platform::ToQColor(clWindowText));
+    DatN->setCursor(Qt::PointingHandCursor);
+    SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
+
+    Memo = new TNoteTextEdit(this);
+    Name(Memo, QStringLiteral("Memo") + k);
+    Memo->setGeometry(3, 35, 326, 158);
+    Memo->setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
+    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo->setTabChangesFocus(false);
+
+    // Keyboard order; the hidden field is skipped. Page 1 was laid out differently.
+    if (note == 1) {
+        setTabOrder(DatN, Memo);
+        setTabOrder(Memo, Titre);
+    } else {
+        setTabOrder(DatN, Titre);
+        setTabOrder(Titre, Memo);
+    }
+}
+
+}  // namespace veltrac::ui

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "core/Echeances.h"
+#include "core/NoteBook.h"
+#include "platform/StandardDialogs.h"
+#include "ui/Services.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace veltrac {
+class TEzDateEdit;
+}
+
+namespace veltrac::ui {
+
+class TDueList;
+class THelpWindow;
+class TNotePage;
+class TRadioGroup;
+class TSplash;
+
+// The contact address behind the information page's mail link.
+inline constexpr const char* kAdresseContact = "contact@veltrac.example";
+
+// The main window: toolbar, reference date, reminder banner, the twelve pages and the
+// due-notes panel. It owns the note book; its controls show and edit the book's fields.
+class TForm1 : public QWidget, private IFenetreEcheances {
+    Q_OBJECT
+public:
+    explicit TForm1(TServices& services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The splash window the start-up check shows and hides (created after this window).
+    void SetSplash(TSplash* splash) { splash_ = splash; }
+
+    // Makes the window visible: the start-up check runs first, then the window comes up.
+    void ShowMainWindow();
+
+    const TNoteBook& Book() const { return book_; }
+
+    // Start-up work: settings and notes, note options, normalisation, tray icon.
+    void FormCreate();
+    // The start-up check, run each time the window comes up.
+    void FormShow();
+
+signals:
+    void Closed();  // the window closed after saving: the program ends
+
+public slots:
+    void TrayIconNotify();  // left press on the notification-area icon
+    void SbtMinimiserClick();
+    void Btvalidation1Click();
+    void BtConfiguration1Click();
+    void SbtOptionsClick();
+    void SbtInfosClick();
+    void SbtVisutexteClick();
+    void SbAideClick();
+
+    void Titre1Change() { TitreChange(1); }
+    void Titre2Change() { TitreChange(2); }
+    void Titre3Change() { TitreChange(3); }
+    void Titre4Change() { TitreChange(4); }
+    void Titre5Change() { TitreChange(5); }
+    void Titre6Change() { TitreChange(6); }
+    void Titre7Change() { TitreChange(7); }
+
+    void DatN1Change() { DatNChange(1); }
+    void DatN2Change() { DatNChange(2); }
+    void DatN3Change() { DatNChange(3); }
+    void DatN4Change() { DatNChange(4); }
+    void DatN5Change() { DatNChange(5); }
+    void DatN6Change() { DatNChange(6); }
+    void DatN7Change() { DatNChange(7); }
+
+    void SbtsupN1Click() { SbtsupNClick(1); }
+    void SbtsupN2Click() { SbtsupNClick(2); }
+    void SbtsupN3Click() { SbtsupNClick(3); }
+    void SbtsupN4Click() { SbtsupNClick(4); }
+    void SbtsupN5Click() { SbtsupNClick(5); }
+    void SbtsupN6Click() { SbtsupNClick(6); }
+    void SbtsupN7Click() { SbtsupNClick(7); }
+    void SbtEffacernotesClick();
+
+    void ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
+    void ListBox1DblClick();
+    void SBtFermerlisteClick();
+
+    void RadioGroup1Click();
+    void PanColorClick();
+    void PanFontClick();
+    void MailtoClick();
+
+    void RadioGroup2Click();
+    void Imprime1() { ImprimeNote(1); }
+    void Imprime2() { ImprimeNote(2); }
+    void Imprime3() { ImprimeNote(3); }
+    void Imprime4() { ImprimeNote(4); }
+    void Imprime5() { ImprimeNote(5); }
+    void Imprime6() { ImprimeNote(6); }
+    void Imprime7() { ImprimeNote(7); }
+    void Imprimetout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;     // FormClose
+    void keyReleaseEvent(QKeyEvent* event) override;  // FormKeyUp
+
+private:
+    // The window-side operations of the two due-date flows.
+    std::string DateDuJour() override;
+    void AfficherMessage(const std::string& text) override;
+    void JouerSon(const std::string& name) override;
+    void TraiterEvenements() override;
+    void Attendre(int milliseconds) override;
+    void Surligner(int note, bool on) override;
+    void ViderListe() override;
+    void EcrireLigneListe(int note, const std::string& text) override;
+    void PanneauAuPremierPlan() override;
+    void MontrerPanneau() override;
+    void CacherPanneau() override;
+    void MontrerSplash() override;
+    void CacherSplash() override;
+    void SauveConfig() override;
+
+    void BuildToolbar();
+    void BuildFields();
+    void BuildDueListPanel();
+    void BuildPages();
+    void BuildConfigurationPage();
+    void BuildInfoPage();
+    void BuildBufferPage();
+    void BuildOptionsPage();
+    void BuildViewPage();
+
+    void TitreChange(int note);
+    void DatNChange(int note);
+    void SbtsupNClick(int note);
+    void ImprimeNote(int note);
+    void Imprime(const std::vector<std::string>& lines);
+
+    // Runs a handler; an error it raises is shown by the error display and ends it.
+    void RunHandler(const std::function<void()>& handler);
+    // Copies the notes' displayed lines into the book.
+    void SyncLignes();
+    // Shows the book's fields in their controls (the read fields, in the order they are read).
+    void ShowBook();
+    void ShowNoteTexts();
+    void ShowDueDates();
+    void ShowDerivedFields();
+    void ShowPrintCaptions();
+    void ChargerOptionsNotes();
+    void ApplyNotesFont();
+    void SetPageHighlight(int note, bool on);
+    void ShowHelp(const QString& fileName);
+
+    TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }
+
+    TServices& services_;
+    TNoteBook book_;
+    TSplash* splash_ = nullptr;
+    bool showing_ = false;
+    // The erase commands change due dates but leave the highlights to the next check.
+    bool keepHighlights_ = false;
+    // The dialogs start from their own last confirmed choice, never from the swatch or sample.
+    QColor colorDialogColor_;
+    platform::TFontChoice fontDialogFont_;
+
+    QWidget* ToolBar1 = nullptr;
+    TEzDateEdit* Datejour = nullptr;
+    QLineEdit* Edrappel = nullptr;
+    QLineEdit* Edval = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    std::array<TNotePage*, kNoteCount> pages_{};
+    QWidget* TabSheet8 = nullptr;
+    QWidget* TabSheet9 = nullptr;
+    QWidget* TabSheet10 = nullptr;
+    QWidget* TabSheet11 = nullptr;
+    QWidget* TabSheet12 = nullptr;
+    QFrame* PanListe = nullptr;
+    TDueList* ListBox1 = nullptr;
+    TRadioGroup* RadioGroup1 = nullptr;
+    QPushButton* PanColor = nullptr;
+    QPushButton* PanFont = nullptr;
+    QPlainTextEdit* MemoMemoire = nullptr;
+    QPlainTextEdit* MemoImprime = nullptr;
+    TRadioGroup* RadioGroup2 = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr;
+    THelpWindow* help_ = nullptr;
+};
+
+}  // namespace veltrac::ui

@@ -1,0 +1,60 @@
+#include "ui/Unit2.h"
+
+#include "platform/Appearance.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QWindow>
+
+namespace veltrac::ui {
+
+TSplash::TSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    Name(this, QStringLiteral("Splash"), true);
+    setWindowTitle(QStringLiteral("Veltrac"));
+    setFixedSize(199, 136);
+    move(298, 187);
+    SetBackground(this, platform::ToQColor(clInfoBk));
+
+    auto* panel = new QFrame(this);
+    Name(panel, QStringLiteral("Panel1"), true);
+    panel->setGeometry(8, 8, 185, 125);
+    // A raised bevel inside a lowered one, 4 pixels each.
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(4);
+    auto* inner = new QFrame(panel);
+    inner->setObjectName(QStringLiteral("Panel1Inner"));
+    inner->setGeometry(4, 4, 177, 117);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    inner->setLineWidth(4);
+
+    auto* label = new QLabel(QString::fromUtf8(kTexte), panel);
+    Name(label, QStringLiteral("Label1"), true);
+    label->setGeometry(18, 14, 145, 87);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
+    SetColors(label, QColor(Qt::red), platform::ToQColor(clWindowText));
+    setAccessibleName(label->text());
+
+    show();
+}
+
+void TSplash::ShowNow() {
+    show();
+    raise();
+    // Wait, briefly and without taking user input, for the window to be on screen, then
+    // paint it at once: the blocking wait that follows lets nothing else draw it.
+    QDeadlineTimer deadline(1000);
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace veltrac::ui
