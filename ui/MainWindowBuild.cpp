@@ -8,6 +8,7 @@
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NotePage.h"
+#include "ui/PageControl.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit1.h"
 
@@ -158,11 +159,9 @@ void TForm1::BuildDueListPanel() {
 }
 
 void TForm1::BuildPages() {
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TPageControl(this);
     Name(PageControl1, QStringLiteral("PageControl1"), true);
     PageControl1->setGeometry(3, 88, 345, 225);
-    PageControl1->tabBar()->setObjectName(QStringLiteral("PageControl1Tabs"));
-    PageControl1->setUsesScrollButtons(false);
 
     using Handler = void (TForm1::*)();
     const Handler titreChange[] = {
@@ -199,6 +198,7 @@ void TForm1::BuildPages() {
 void TForm1::BuildConfigurationPage() {
     TabSheet8 = new QWidget;
     Name(TabSheet8, QStringLiteral("TabSheet8"), true);
+    SetBackground(TabSheet8, platform::ToQColor(clBtnFace));
     PageControl1->addTab(TabSheet8, QStringLiteral("TabSheet8"));
 
     QStringList options;
@@ -254,6 +254,7 @@ void TForm1::BuildConfigurationPage() {
 void TForm1::BuildInfoPage() {
     TabSheet9 = new QWidget;
     Name(TabSheet9, QStringLiteral("TabSheet9"), true);
+    SetBackground(TabSheet9, platform::ToQColor(clBtnFace));
     PageControl1->addTab(TabSheet9, QStringLiteral("Infos"));
 
     auto* panel1 = new QFrame(TabSheet9);
@@ -330,6 +331,7 @@ void TForm1::BuildInfoPage() {
 void TForm1::BuildBufferPage() {
     TabSheet10 = new QWidget;
     Name(TabSheet10, QStringLiteral("TabSheet10"), true);
+    SetBackground(TabSheet10, platform::ToQColor(clBtnFace));
     PageControl1->addTab(TabSheet10, QStringLiteral("TabSheet10"));
     MemoMemoire = MakeBufferArea(TabSheet10, QStringLiteral("MemoMemoire"), QRect(3, 0, 326, 89));
     // As wide as the note areas, in the window's font: what it displays is what is printed.
@@ -339,6 +341,7 @@ void TForm1::BuildBufferPage() {
 void TForm1::BuildOptionsPage() {
     TabSheet11 = new QWidget;
     Name(TabSheet11, QStringLiteral("TabSheet11"), true);
+    SetBackground(TabSheet11, platform::ToQColor(clBtnFace));
     PageControl1->addTab(TabSheet11, QStringLiteral("TabSheet11"));
 
     QStringList entries;
@@ -367,6 +370,7 @@ void TForm1::BuildOptionsPage() {
 void TForm1::BuildViewPage() {
     TabSheet12 = new QWidget;
     Name(TabSheet12, QStringLiteral("TabSheet12"), true);
+    SetBackground(TabSheet12, platform::ToQColor(clBtnFace));
     PageControl1->addTab(TabSheet12, QStringLiteral("Visualisation memos"));
     RichEdit1 = MakeBufferArea(TabSheet12, QStringLiteral("RichEdit1"), QRect(0, 0, 329, 193));
 }

@@ -2,6 +2,9 @@
 
 #include "dateedit/EzDateEdit.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -10,9 +13,15 @@ namespace veltrac::ui {
 void SetColors(QWidget* widget, const QColor& background, const QColor& text) {
     QPalette palette = widget->palette();
     if (background.isValid()) {
+        // Only the role the control paints its own background with: a container's colour
+        // must not spill into the edits and buttons it holds.
         palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Button, background);
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget)) {
+            palette.setColor(QPalette::Base, background);
+        }
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            palette.setColor(QPalette::Button, background);
+        }
         widget->setAutoFillBackground(true);
     }
     if (text.isValid()) {

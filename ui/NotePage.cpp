@@ -18,6 +18,7 @@ constexpr int kTitleLimit = 12;
 TNotePage::TNotePage(int note, QWidget* parent) : QWidget(parent), note_(note) {
     const QString k = QString::number(note);
     Name(this, QStringLiteral("TabSheet") + k, true);
+    SetBackground(this, platform::ToQColor(clBtnFace));
 
     Titre = new TTitleEdit(kTitleLimit, this);
     Name(Titre, QStringLiteral("Titre") + k);

@@ -324,8 +324,8 @@ void TForm1::ApplyNotesFont() {
 void TForm1::SetPageHighlight(int note, bool on) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
+    // Red text on the tab; the tooltip says why, also to a screen reader.
     tabs->setTabTextColor(index, on ? QColor(Qt::red) : QColor());
-    tabs->setTabIcon(index, on ? QIcon(QStringLiteral(":/veltrac/veltrac.svg")) : QIcon());
     tabs->setTabToolTip(index, on ? QString::fromUtf8(kNoteAEcheance) : QString());
 }
 
