@@ -12,3 +12,11 @@ void TClickableLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 }  // namespace veltrac::ui
+
+namespace veltrac::ui {
+
+void TClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+}  // namespace veltrac::ui

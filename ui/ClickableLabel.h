@@ -16,6 +16,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The second click of a double click is not a new press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 }  // namespace veltrac::ui

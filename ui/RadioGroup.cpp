@@ -5,13 +5,27 @@
 
 namespace veltrac::ui {
 
+namespace {
+
+// An entry answers a click anywhere on its row, not only on its circle and caption: an
+// empty caption would otherwise leave almost nothing to click.
+class TRadioItem final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 TRadioGroup::TRadioGroup(const QString& objectName, const QString& caption,
                          const QStringList& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent), group_(new QButtonGroup(this)), columns_(std::max(1, columns)) {
     setObjectName(objectName);
     group_->setExclusive(true);
     for (int i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
+        auto* button = new TRadioItem(items[i], this);
         button->setObjectName(QStringLiteral("%1_%2").arg(objectName).arg(i));
         group_->addButton(button, i);
         buttons_.append(button);

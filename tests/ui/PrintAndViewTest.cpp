@@ -1,0 +1,169 @@
+// The print choice and the all-notes view, on a fake print service.
+#include "Harness.h"
+
+#include "ui/RadioGroup.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace veltrac;
+using namespace veltrac::test;
+
+namespace {
+
+QStringList ToQt(const Journal& journal) {
+    QStringList out;
+    for (const std::string& entry : journal) {
+        out << QString::fromStdString(entry);
+    }
+    return out;
+}
+
+QStringList Repeat(const QString& entry, int times) {
+    QStringList out;
+    for (int i = 0; i < times; ++i) {
+        out << entry;
+    }
+    return out;
+}
+
+}  // namespace
+
+class PrintAndViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printChoice_data();
+    void printChoice();
+    void cancelledChoiceIsNotReopenedByTheSameEntry();
+    void printedLinesAreTheBuffersDisplayedLines();
+    void viewShowsEveryNoteOnce();
+};
+
+void PrintAndViewTest::printChoice_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("copies");  // -1: cancelled
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<int>("selectionAfter");
+
+    const QString dialog = QStringLiteral("PrintDialog");
+    QTest::newRow("all notes, three copies: three jobs")  // 27 lines and note 2's two
+        << 7 << 3 << QString() << (QStringList{dialog} + Repeat(QStringLiteral("PrintJob:29"), 3))
+        << -1;
+    QTest::newRow("note 2, one copy")
+        << 1 << 1 << QString() << QStringList{dialog, QStringLiteral("PrintJob:5")} << -1;
+    QTest::newRow("no copy: nothing printed, selection cleared")
+        << 7 << 0 << QString() << QStringList{dialog} << -1;
+    QTest::newRow("cancelled: selection kept") << 3 << -1 << QString() << QStringList{dialog} << 3;
+    QTest::newRow("no printer: error, selection kept")
+        << 7 << 1 << QStringLiteral("Aucune imprimante n'est disponible")
+        << QStringList{dialog, QStringLiteral("Error:Aucune imprimante n'est disponible")} << 7;
+}
+
+void PrintAndViewTest::printChoice() {
+    QFETCH(int, entry);
+    QFETCH(int, copies);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, journal);
+    QFETCH(int, selectionAfter);
+
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"),
+                {QStringLiteral("N2!pain"), QStringLiteral("N2!lait")});
+    h.Start();
+    h.Find<QToolButton>(QStringLiteral("SbtOptions"))->click();
+    h.printer.copies = copies < 0 ? std::nullopt : std::optional<int>(copies);
+    if (!failure.isEmpty()) {
+        h.printer.failure = failure.toStdString();
+    }
+    h.journal.clear();
+
+    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    QTest::mouseClick(choice->Button(entry), Qt::LeftButton);
+
+    QCOMPARE(ToQt(h.journal), journal);
+    QCOMPARE(choice->ItemIndex(), selectionAfter);
+    if (entry == 1 && copies == 1) {
+        QCOMPARE(h.printer.jobs.at(0),
+                 (std::vector<std::string>{"Notes : ", "Date d'écheance : ", "", "pain", "lait"}));
+    }
+}
+
+void PrintAndViewTest::cancelledChoiceIsNotReopenedByTheSameEntry() {
+    Harness h;
+    h.Start();
+    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    h.printer.copies.reset();
+    QTest::mouseClick(choice->Button(2), Qt::LeftButton);
+    h.journal.clear();
+    QTest::mouseClick(choice->Button(2), Qt::LeftButton);
+    QCOMPARE(ToQt(h.journal), QStringList());
+
+    h.printer.copies = 1;
+    QTest::mouseClick(choice->Button(5), Qt::LeftButton);
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{QStringLiteral("PrintDialog"), QStringLiteral("PrintJob:3")}));
+    QCOMPARE(choice->ItemIndex(), -1);
+}
+
+void PrintAndViewTest::printedLinesAreTheBuffersDisplayedLines() {
+    // A small notes font keeps a long line whole on the note page; the print buffer, in the
+    // window's larger font, breaks it.
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(
+        QStringLiteral("Veltrac.ini"),
+        {QStringLiteral("[OPTIONS NOTES]"), QStringLiteral("Taille de la Police de caractéres=5")});
+    h.Start();
+    const QString line =
+        QStringLiteral("un deux trois quatre cinq six sept huit neuf dix onze douze");
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->setPlainText(line);
+    h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"))->SetItemIndex(0);
+
+    QCOMPARE(h.printer.jobs.size(), 1u);
+    const std::vector<std::string>& printed = h.printer.jobs[0];
+    QVERIFY(printed.size() > 4);
+    QString joined;
+    for (std::size_t i = 3; i < printed.size(); ++i) {
+        joined += QString::fromStdString(printed[i]);
+    }
+    QCOMPARE(joined, line);
+}
+
+void PrintAndViewTest::viewShowsEveryNoteOnce() {
+    Harness h;
+    h.Start();
+    auto* view = h.Find<QPlainTextEdit>(QStringLiteral("RichEdit1"));
+    auto* button = h.Find<QToolButton>(QStringLiteral("SbtVisutexte"));
+
+    button->click();
+    QCOMPARE(h.Find<QTabWidget>(QStringLiteral("PageControl1"))->currentWidget()->objectName(),
+             QStringLiteral("TabSheet12"));
+    QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 27);
+    QCOMPARE(lines[0], QStringLiteral("Notes : "));
+    QCOMPARE(lines[3], QString(40, QLatin1Char('*')));
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // Unsaved edits show; pressing again rebuilds rather than appends.
+    h.Find<QLineEdit>(QStringLiteral("Titre3"))->setText(QStringLiteral("Garage"));
+    h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("12/03/2003"));
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->setPlainText(QStringLiteral("vidange"));
+    button->click();
+    button->click();
+    lines = view->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 28);
+    QCOMPARE(lines.mid(8, 5),
+             (QStringList{QStringLiteral("Notes : Garage"),
+                          QStringLiteral("Date d'écheance : 12/03/2003"), QString(),
+                          QStringLiteral("vidange"), QString(40, QLatin1Char('*'))}));
+}
+
+QTEST_MAIN(PrintAndViewTest)
+#include "PrintAndViewTest.moc"
