@@ -11,6 +11,7 @@
 #include "platform/StandardDialogs.h"
 #include "platform/SystemClock.h"
 #include "platform/SystemLocale.h"
+#include "platform/Termination.h"
 #include "platform/TrayIcon.h"
 #include "print/QtPrintService.h"
 #include "ui/Unit1.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSessionManager>
 #include <QTranslator>
 
 namespace veltrac::ui {
@@ -67,6 +69,13 @@ int RunApplication(int argc, char** argv) {
     TSplash splash;
     form.SetSplash(&splash);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // Logging out or being told to stop closes the window as the close button does, which
+    // saves both files first (and, if saving fails, says so and keeps running).
+    platform::TTerminationWatcher termination;
+    QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form,
+                     &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.SaveNow(); });
     form.ShowMainWindow();
     return QApplication::exec();
 }

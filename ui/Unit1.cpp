@@ -169,6 +169,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit Closed();
 }
 
+void TForm1::SaveNow() {
+    RunHandler([this] { SauveConfig(); });
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     // Only when the window itself has the keyboard: a key released in a control is the
     // control's.

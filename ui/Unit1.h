@@ -49,6 +49,9 @@ public:
 
     const TNoteBook& Book() const { return book_; }
 
+    // Saves both files, showing the error if it fails (the desktop's session is ending).
+    void SaveNow();
+
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
     // The start-up check, run each time the window comes up.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace veltrac::platform {
+
+// Turns a request to stop the process (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown, a
+// kill) into a signal on the event loop, so that the program can save before it ends
+// instead of losing what was typed since the last save.
+class TTerminationWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit TTerminationWatcher(QObject* parent = nullptr);
+    ~TTerminationWatcher() override;
+
+signals:
+    void StopRequested();
+
+private:
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace veltrac::platform

@@ -1,0 +1,117 @@
+// The desktop stand-ins that can be checked without a desktop.
+#include "core/Color.h"
+#include "platform/Appearance.h"
+#include "platform/ApplicationTitle.h"
+#include "platform/Dialogs.h"
+#include "platform/Sound.h"
+#include "platform/SystemLocale.h"
+#include "platform/Termination.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+using namespace veltrac;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applicationTitle_data();
+    void applicationTitle();
+    void filesAreFoundWhateverTheirCase();
+    void localeDates();
+    void colours();
+    void soundNamesAreBareFileNames();
+    void carriageReturnsBreakMessageLines();
+    void stopSignalReachesTheEventLoop();
+};
+
+void PlatformTest::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/opt/veltrac/Veltrac"
+                           << "Veltrac";
+    QTest::newRow("upper case") << "/x/VELTRAC.EXE"
+                                << "Veltrac";
+    QTest::newRow("first letter kept") << "/x/veltrac"
+                                       << "veltrac";
+    QTest::newRow("last extension only") << "/x/My.Prog.bin"
+                                         << "My.prog";
+    QTest::newRow("dot file") << "/x/.Hidden"
+                              << ".hidden";
+}
+
+void PlatformTest::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(platform::ApplicationTitleOf(path), title);
+}
+
+void PlatformTest::filesAreFoundWhateverTheirCase() {
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("veltrac.HLP"))).open(QIODevice::WriteOnly);
+    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Veltrac.hlp")),
+             dir.filePath(QStringLiteral("veltrac.HLP")));
+    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Veltrac.HLP")),
+             dir.filePath(QStringLiteral("veltrac.HLP")));
+    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Autre.hlp")), QString());
+}
+
+void PlatformTest::localeDates() {
+    const TLocaleDates c = platform::LocaleDatesOf(QLocale::c());
+    QCOMPARE(QString::fromStdString(c.shortDateFormat), QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(QString::fromStdString(c.longMonthNames[1]), QStringLiteral("février"));
+
+    const TLocaleDates fr = platform::LocaleDatesOf(QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(QString::fromStdString(fr.shortDateFormat), QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(fr.order, TDateFieldOrder::DMY);
+    QCOMPARE(QString::fromStdString(fr.shortMonthNames[1]), QStringLiteral("févr."));
+
+    const TLocaleDates us =
+        platform::LocaleDatesOf(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(us.order, TDateFieldOrder::MDY);
+    QCOMPARE(QString::fromStdString(us.shortDateFormat), QStringLiteral("M/d/yyyy"));
+    QCOMPARE(QString::fromStdString(us.shortMonthNames[0]), QStringLiteral("Jan"));
+}
+
+void PlatformTest::colours() {
+    QCOMPARE(platform::ToQColor(clRed), QColor(255, 0, 0));
+    QCOMPARE(platform::ToQColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
+    QCOMPARE(platform::FromQColor(QColor(0x40, 0x80, 0xFF)), 0x00FF8040);
+    QCOMPARE(platform::ToQColor(clInfoBk), QGuiApplication::palette().color(QPalette::ToolTipBase));
+    QCOMPARE(platform::ToQColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
+    QCOMPARE(platform::ToQColor(clWindowText),
+             QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+void PlatformTest::soundNamesAreBareFileNames() {
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("rappel.wav"))).open(QIODevice::WriteOnly);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QCOMPARE(QString::fromStdString(platform::TQtSound::Locate("rappel.wav")),
+             dir.filePath(QStringLiteral("rappel.wav")));
+    QCOMPARE(platform::TQtSound::Locate("../rappel.wav"), std::string());
+    QCOMPARE(platform::TQtSound::Locate("absent.wav"), std::string());
+    QDir::setCurrent(before);
+}
+
+void PlatformTest::carriageReturnsBreakMessageLines() {
+    QCOMPARE(platform::DisplayText("A\rB"), std::string("A\nB"));
+}
+
+void PlatformTest::stopSignalReachesTheEventLoop() {
+    platform::TTerminationWatcher watcher;
+    QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
+    std::raise(SIGTERM);
+    QVERIFY(stop.wait(5000));
+    QCOMPARE(stop.count(), 1);
+}
+
+QTEST_MAIN(PlatformTest)
+#include "PlatformTest.moc"
