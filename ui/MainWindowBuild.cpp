@@ -105,6 +105,9 @@ void TForm1::BuildFields() {
     Datejour->setFont(WindowFont(11, true));
     SetColors(Datejour, QColor(), QColor(Qt::blue));
     SetHint(Datejour, QStringLiteral("C'est la Date du jour ..."));
+    // The field is the reference date: a date picked in its calendar is the one validation uses.
+    connect(Datejour, &QLineEdit::textChanged, this,
+            [this](const QString& text) { book_.Datejour = text.toStdString(); });
 
     Edrappel = new QLineEdit(QString::fromUtf8(kLibelleRappelInitial), this);
     Name(Edrappel, QStringLiteral("Edrappel"));

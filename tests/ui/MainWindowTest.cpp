@@ -91,6 +91,7 @@ private slots:
     void hideToTrayAndComeBack();
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
+    void validationUsesTheDatePickedInTheReferenceField();
 };
 
 void MainWindowTest::startUpOrder_data() {
@@ -467,6 +468,24 @@ void MainWindowTest::validationWarnsAboutAPastDateAfterSaving() {
     auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
     QVERIFY(Highlighted(tabs, 2));
     QVERIFY(!Highlighted(tabs, 3));  // exactly the lead: marked, then cleared by the warning
+}
+
+void MainWindowTest::validationUsesTheDatePickedInTheReferenceField() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({{6, QStringLiteral("02/04/2003")}}));
+    h.Start();
+    auto* datejour = h.Find<TEzDateEdit>(QStringLiteral("Datejour"));
+    QVERIFY(datejour->isReadOnly());
+    datejour->SetDate(Day(2003, 4, 1));  // what a pick in its calendar does
+    QCOMPARE(datejour->text(), QStringLiteral("01/04/2003"));
+    h.journal.clear();
+
+    h.Find<QToolButton>(QStringLiteral("Btvalidation"))->click();
+
+    QCOMPARE(ToQt(h.journal), (QStringList{kDueMessage, kSound}));
+    QVERIFY(
+        h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("Datejour=01/04/2003")));
 }
 
 QTEST_MAIN(MainWindowTest)
