@@ -83,19 +83,22 @@ TLocaleDates TLocaleDates::FromShortPattern(std::string_view pattern,
                 break;
         }
     }
+    TDateFieldOrder fieldOrder;
     if (order == "dMy") {
-        l.order = TDateFieldOrder::DMY;
+        fieldOrder = TDateFieldOrder::DMY;
     } else if (order == "Mdy") {
-        l.order = TDateFieldOrder::MDY;
+        fieldOrder = TDateFieldOrder::MDY;
     } else if (order == "yMd") {
-        l.order = TDateFieldOrder::YMD;
+        fieldOrder = TDateFieldOrder::YMD;
     } else {
         return l;
     }
-    // A separator made of pattern letters cannot be written back unquoted: keep French.
+    // A separator made of pattern letters cannot be written back unquoted: keep French, its
+    // order included, or dates would be written in one order and read in another.
     if (separator.find_first_of("dMy'") != std::string::npos) {
         return l;
     }
+    l.order = fieldOrder;
     l.shortDateFormat = out;
     l.separator = separator;
     return l;

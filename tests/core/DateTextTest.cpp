@@ -117,6 +117,20 @@ TEST(DateText, FollowsTheLocaleOrderAndSeparator) {
     EXPECT_EQ(TLocaleDates::FromShortPattern("yyyy", none, none).shortDateFormat, "dd/MM/yyyy");
 }
 
+TEST(DateText, UnwritableSeparatorKeepsTheWholeFrenchForm) {
+    // The separator holds a pattern letter: the French form is kept whole, its day-month-year
+    // order included, so that a written date reads back as itself.
+    TFixedClock clock(*TryEncodeDate(2003, 2, 14));
+    const std::array<std::string, 12> none{};
+    const TDateText dates(TLocaleDates::FromShortPattern("yyyy'y'MM'y'dd", none, none), clock);
+    EXPECT_EQ(dates.Locale().shortDateFormat, "dd/MM/yyyy");
+    EXPECT_EQ(dates.Locale().separator, "/");
+    EXPECT_EQ(dates.Locale().order, TDateFieldOrder::DMY);
+    const std::int32_t day = *TryEncodeDate(2003, 2, 4);
+    EXPECT_EQ(dates.ToText(day), "04/02/2003");
+    EXPECT_EQ(dates.TryToDay(dates.ToText(day)), day);
+}
+
 TEST(DateText, FormatsWithPatterns) {
     const TLocaleDates fr = TLocaleDates::French();
     const std::int32_t day = *TryEncodeDate(2003, 2, 4);
