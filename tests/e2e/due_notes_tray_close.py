@@ -1,0 +1,122 @@
+"""The installed program with two notes due: the warning, the due-notes panel, hiding to the
+notification area and coming back from its icon (which warns again), edits typed on the
+keyboard, and the close that writes both data files."""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+
+import pyatspi  # noqa: E402
+from veltrac_e2e import (DUE_MESSAGE, SPLASH_TEXT, check, check_equal, check_file, click,  # noqa: E402
+                         click_at, find, is_showing, key, notes_lines, run, settings_lines,
+                         text_of, type_text, wait_for, windows_1252)
+
+NOW = "2003-03-10 10:00:00"
+TODAY = "10/03/2003"
+
+# Reminder lead: 2 days. Note 1 has 3 days left (not due), note 2 exactly 2 (due), note 5 is
+# one day late (due; it has text, so the start-up normalisation keeps its date).
+DATES = {1: "13/03/2003", 2: "12/03/2003", 3: "20/04/2003", 4: "20/04/2003",
+         5: "09/03/2003", 6: "20/04/2003", 7: "20/04/2003"}
+TITLES = {1: "Courses", 2: "Dentiste", 5: "Impôts"}
+NOTES = {1: ["Acheter du pain", "et du lait écrémé"],
+         2: ["Rendez-vous à 9 h 30"],
+         5: ["Déclaration à envoyer !"]}
+DUE_ROWS = ["", "Dentiste", "", "", "Impôts", "", ""]
+DUE_TABS = {2, 5}
+
+
+def check_due_warning(program):
+    """The start-up check found the due notes: message first, window still hidden."""
+    alert, texts = program.wait_alert()
+    check(DUE_MESSAGE in texts, f"the message box says {texts!r}, not {DUE_MESSAGE!r}")
+    # The window comes up only once the check is over, and the splash window is not shown
+    # when a note is due.
+    check(not program.main_window_mapped(), "the main window is on screen before the warning "
+          "is answered")
+    splash = program.top_levels(name=SPLASH_TEXT)
+    check(not any(is_showing(s) for s in splash), "the splash window is up with a note due")
+    program.answer_alert(alert)
+
+
+def check_due_panel(program):
+    """After the warning: the window, the panel in front with one row per note."""
+    wait_for("the main window on screen", program.main_window_mapped)
+    window = wait_for("the main window on the accessibility bus",
+                      lambda: (w := program.main_window()) and is_showing(w) and w)
+    wait_for("the due-notes panel", lambda: find(window, name="NOTES A ECHEANCES",
+                                                 showing=True))
+    rows = [row.name for row in program.control("ListBox1", pyatspi.ROLE_LIST)]
+    check_equal(rows, DUE_ROWS, "rows of the due-notes list")
+    check_equal(text_of(program.control("Datejour")), TODAY, "the date of the day")
+    tabs = find(window, role=pyatspi.ROLE_PAGE_TAB_LIST)
+    for k, tab in enumerate(list(tabs)[:7], start=1):
+        # A due note's tab is marked, and says so to a screen reader in its description.
+        check_equal(bool(tab.description), k in DUE_TABS, f"highlight of the tab of note {k}")
+    return window
+
+
+def panel_showing(window):
+    return find(window, name="NOTES A ECHEANCES", showing=True) is not None
+
+
+def test(program):
+    program.write("Veltrac.ini", windows_1252(settings_lines("07/03/2003", DATES, TITLES)))
+    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
+    program.start(NOW)
+
+    check_due_warning(program)
+    window = check_due_panel(program)
+    wait_for("the icon in the notification area", program.tray_icon)
+
+    # The panel closes with its button's access letter.
+    click(program.control("Edrappel"))
+    key("alt+f")
+    wait_for("the due-notes panel to close", lambda: not panel_showing(window))
+
+    # Hide to the notification area: the window goes, the icon stays.
+    click(program.control("SbtMinimiser"))
+    wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
+    check(not is_showing(program.main_window()), "the hidden window still shows on the bus")
+    icon = wait_for("the icon in the notification area", program.tray_icon)
+
+    # A left click on the icon runs the start-up check again before the window comes back.
+    x, y, width, height = icon
+    click_at(x + width // 2, y + height // 2)
+    check_due_warning(program)
+    window = check_due_panel(program)
+    check(program.tray_icon() is not None, "the icon left the notification area")
+
+    # Edits with real keystrokes. The title takes 12 characters; the tab follows it.
+    click(program.control("Fermer la fenetre"))
+    wait_for("the due-notes panel to close", lambda: not panel_showing(window))
+    title = program.control("Titre1")
+    click(title)
+    key("ctrl+a", "BackSpace")
+    type_text("Médecin à 9h30")
+    wait_for("the typed title", lambda: text_of(title) == "Médecin à 9h")
+    tab = wait_for("the tab of note 1", lambda: list(find(window,
+                                                          role=pyatspi.ROLE_PAGE_TAB_LIST))[0])
+    check_equal(tab.name, "Médecin à 9h", "caption of the tab of note 1")
+
+    # A new last line; the character that Windows-1252 cannot hold is refused.
+    memo = program.control("Memo1")
+    click(memo)
+    key("ctrl+End")
+    type_text("Œufs ł frais : 12 €")
+    expected_text = "Acheter du pain\net du lait écrémé\nŒufs  frais : 12 €"
+    wait_for("the typed text", lambda: text_of(memo) == expected_text)
+
+    program.close()
+    check_equal(program.wait_exit(), 0, "exit code of the program")
+
+    titles = {**TITLES, 1: "Médecin à 9h"}
+    notes = {**NOTES, 1: NOTES[1] + ["Œufs  frais : 12 €"]}
+    check_file(program.folder / "Notes.not", windows_1252(notes_lines(notes)), "notes file")
+    check_file(program.folder / "Veltrac.ini",
+               windows_1252(settings_lines(TODAY, DATES, titles)), "settings file")
+
+
+if __name__ == "__main__":
+    sys.exit(run(test))

@@ -1,0 +1,525 @@
+"""Driving the installed program from outside, as its user and a screen reader would.
+
+The program is read and pressed through the accessibility bus (pyatspi), clicked and typed at
+through the X server (xdotool), and its windows and tray icon are found with python-xlib. The
+desktop (Xvfb, buses, trayer) is started and stopped by run_e2e.sh; this module starts and
+stops the program itself.
+"""
+
+import argparse
+import difflib
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+from pathlib import Path
+
+import pyatspi
+from Xlib import X, protocol
+from Xlib import display as xdisplay
+
+SKIP = 77
+# Generous: the program is a sanitizer build, and CI machines are busy.
+TIMEOUT = 60.0
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+MAIN_TITLE = "Veltrac v1.1"
+APP_NAME = "Veltrac"
+SPLASH_TEXT = "Vous n'avez aucune note à échéance"
+DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def check_lines(actual, expected, what):
+    if actual != expected:
+        diff = "\n".join(difflib.unified_diff(expected, actual, "expected", "actual",
+                                              lineterm=""))
+        raise Failure(f"{what} differs from what was expected\n{diff}")
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true, and returns that. Objects of the
+    accessibility bus may vanish between two calls: errors count as "not yet", except a
+    Failure, such as the program having ended."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = probe()
+            if value:
+                return value
+        except Failure:
+            raise
+        except Exception as error:  # noqa: BLE001 - reported if the wait fails
+            last_error = error
+        if time.monotonic() > deadline:
+            detail = f" (last error: {last_error!r})" if last_error else ""
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(0.05)
+
+
+# ---- data files --------------------------------------------------------------------------
+
+def windows_1252(lines):
+    """The bytes of a text file as the program writes it: Windows-1252, CR LF after each line."""
+    return b"".join(line.encode("cp1252") + b"\r\n" for line in lines)
+
+
+NOTE_COUNT = 7
+CLBTNFACE = -2147483633
+CLWINDOWTEXT = -2147483640
+
+
+def settings_lines(datejour, dates, titles, rappel=1, edval=None, couleur_fond=CLBTNFACE,
+                   police="MS Sans Serif", couleur_police=CLWINDOWTEXT, taille=8):
+    """The settings file in the order the program writes it into an empty folder."""
+    reminder_leads = {0: "1", 1: "2", 2: "5", 3: "15", 4: "30"}
+    if edval is None:
+        edval = reminder_leads[rappel]
+    lines = ["[Date du jour]", f"Datejour={datejour}",
+             "[Valeur Notes]", f"ValeurEcheance={edval}",
+             "[OPTIONS NOTES]", f"Couleur du Fond={couleur_fond}",
+             f"Police de caractéres={police}",
+             f"Couleur de la Police de caractéres={couleur_police}",
+             f"Taille de la Police de caractéres={taille}",
+             "[Echeance Note]"]
+    lines += [f"DatN{k}={dates.get(k, '')}" for k in range(1, NOTE_COUNT + 1)]
+    lines.append("[Titre Note]")
+    lines += [f"Titre {k}={titles.get(k, '')}" for k in range(1, NOTE_COUNT + 1)]
+    lines += ["[CONFIGURATION]", f"Rappel d'écheance={rappel}"]
+    return lines
+
+
+def notes_lines(notes):
+    """The notes file: the lines of note 1, then of note 2, and so on, tagged N1! to N7!."""
+    return [f"N{k}!{line}" for k in range(1, NOTE_COUNT + 1) for line in notes.get(k, [])]
+
+
+def check_file(path, expected, what):
+    """Compares a file byte for byte, and on a difference shows both as lines."""
+    path = Path(path)
+    check(path.is_file(), f"{what}: {path} was not written")
+    actual = path.read_bytes()
+    if actual != expected:
+        def lines(data):
+            return [repr(line) for line in data.split(b"\n")]
+        check_lines(lines(actual), lines(expected), f"{what} {path}")
+
+
+# ---- the accessibility bus ---------------------------------------------------------------
+
+def descendants(accessible):
+    yield accessible
+    for child in accessible:
+        if child is not None:
+            yield from descendants(child)
+
+
+def find(root, name=None, role=None, showing=None):
+    """The first object under root (itself included) with that name, role and showing state,
+    or None."""
+    for accessible in descendants(root):
+        if name is not None and accessible.name != name:
+            continue
+        if role is not None and accessible.getRole() != role:
+            continue
+        if showing is not None and is_showing(accessible) != showing:
+            continue
+        return accessible
+    return None
+
+
+def is_showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def is_gone(accessible):
+    """Whether a window has closed: hidden, or destroyed and so unknown to the bus."""
+    try:
+        state = accessible.getState()
+        return state.contains(pyatspi.STATE_DEFUNCT) or not state.contains(pyatspi.STATE_SHOWING)
+    except Exception:  # noqa: BLE001 - the object is no more
+        return True
+
+
+def is_checked(accessible):
+    return accessible.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def extents(accessible):
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def press(accessible):
+    """Presses a control through the bus. Only for controls whose action opens no modal
+    dialog: the bus call would wait for the dialog to close."""
+    accessible.queryAction().doAction(0)
+
+
+def describe(accessible, depth=0, limit=6):
+    """The showing part of a tree, for failure reports."""
+    out = []
+    try:
+        if depth and not is_showing(accessible):
+            return out
+        out.append(f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r}"
+                   f" {accessible.description!r}")
+        if depth < limit:
+            for child in accessible:
+                if child is not None:
+                    out += describe(child, depth + 1, limit)
+    except Exception as error:  # noqa: BLE001 - the tree may change under us
+        out.append(f"{'  ' * depth}<{error!r}>")
+    return out
+
+
+# ---- the X server ------------------------------------------------------------------------
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def click_at(x, y, button=1):
+    xdotool("mousemove", x, y)
+    xdotool("click", button)
+
+
+def click(accessible, button=1):
+    """Clicks the middle of a control, as a user would."""
+    box = extents(accessible)
+    check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
+    click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+
+
+def key(*names):
+    xdotool("key", "--delay", 40, *names)
+
+
+def type_text(text):
+    # xdotool maps a spare key code for characters the keyboard map lacks (é, €, Œ...).
+    xdotool("type", "--delay", 60, text)
+
+
+class XServer:
+    def __init__(self):
+        self.display = xdisplay.Display()
+        self.root = self.display.screen().root
+
+    def _windows(self, window):
+        try:
+            children = window.query_tree().children
+        except Exception:  # noqa: BLE001 - a window may be destroyed while we look
+            return
+        for child in children:
+            yield child
+            yield from self._windows(child)
+
+    def top_level(self, title):
+        """The program's top-level window with that title, or None."""
+        for window in self.root.query_tree().children:
+            try:
+                if window.get_wm_name() == title:
+                    return window
+            except Exception:  # noqa: BLE001
+                continue
+        return None
+
+    def program_windows(self, pid, window_type=None):
+        """The top-level windows of process `pid`, of one _NET_WM_WINDOW_TYPE if given."""
+        type_atom = self.display.intern_atom("_NET_WM_WINDOW_TYPE")
+        wanted = self.display.intern_atom(window_type) if window_type else None
+        found = []
+        for window in self.root.query_tree().children:
+            try:
+                if self.pid_of(window) != pid:
+                    continue
+                if wanted is not None:
+                    types = window.get_full_property(type_atom, X.AnyPropertyType)
+                    if types is None or wanted not in types.value:
+                        continue
+                found.append(window)
+            except Exception:  # noqa: BLE001
+                continue
+        return found
+
+    def colours(self, window):
+        """How many pixels of each colour (r, g, b) the window shows on screen."""
+        geometry = window.get_geometry()
+        place = window.translate_coords(self.root, 0, 0)
+        image = self.root.get_image(-place.x, -place.y, geometry.width, geometry.height,
+                                    X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        counts = {}
+        # 24-bit screens hold a pixel in 4 bytes, blue first.
+        for i in range(0, len(data) - 3, 4):
+            rgb = (data[i + 2], data[i + 1], data[i])
+            counts[rgb] = counts.get(rgb, 0) + 1
+        return counts
+
+    def is_mapped(self, window):
+        return window is not None and window.get_attributes().map_state == X.IsViewable
+
+    def tray_panel(self):
+        for window in self.root.query_tree().children:
+            try:
+                if window.get_wm_class() == ("panel", "trayer"):
+                    return window
+            except Exception:  # noqa: BLE001
+                continue
+        return None
+
+    def pid_of(self, window):
+        pid = window.get_full_property(self.display.intern_atom("_NET_WM_PID"), X.AnyPropertyType)
+        return pid.value[0] if pid is not None and len(pid.value) else None
+
+    def tray_icon(self, pid):
+        """The place (x, y, width, height) of the icon that process `pid` has in trayer's
+        panel, or None."""
+        panel = self.tray_panel()
+        if panel is None:
+            return None
+        for window in self._windows(panel):
+            try:
+                if self.pid_of(window) != pid or not self.is_mapped(window):
+                    continue
+                geometry = window.get_geometry()
+                place = window.translate_coords(self.root, 0, 0)
+                return (-place.x, -place.y, geometry.width, geometry.height)
+            except Exception:  # noqa: BLE001
+                continue
+        return None
+
+    def close(self, window):
+        """Asks a window to close the way a window manager's close button does: an ICCCM
+        WM_DELETE_WINDOW client message."""
+        protocols = self.display.intern_atom("WM_PROTOCOLS")
+        delete = self.display.intern_atom("WM_DELETE_WINDOW")
+        offered = window.get_full_property(protocols, X.AnyPropertyType)
+        check(offered is not None and delete in offered.value,
+              "the window does not take WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+    def screenshot(self, path):
+        if shutil.which("import"):
+            subprocess.run(["import", "-window", "root", str(path)], check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# ---- the program -------------------------------------------------------------------------
+
+class Program:
+    """The installed program, copied with its files into a folder of its own (it keeps its
+    data beside the executable), started at a fixed date and time."""
+
+    def __init__(self, install_dir, folder, pid_file):
+        self.install_dir = Path(install_dir)
+        self.folder = Path(folder)
+        self.pid_file = Path(pid_file)
+        self.process = None
+        self.log_path = self.folder.parent / f"{self.folder.name}.log"
+        self.folder.mkdir(parents=True, exist_ok=True)
+        for item in self.install_dir.iterdir():
+            if item.is_file():
+                shutil.copy2(item, self.folder / item.name)
+        self.x = XServer()
+
+    @property
+    def executable(self):
+        return self.folder / "Veltrac"
+
+    def write(self, name, data):
+        (self.folder / name).write_bytes(data)
+
+    def start(self, now):
+        """Starts the program with the clock set to `now` ("YYYY-MM-DD hh:mm:ss"), running."""
+        env = dict(os.environ)
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "LANG": "fr_FR.UTF-8",
+            "TZ": "Europe/Paris",
+            "LD_PRELOAD": FAKETIME_LIB,
+            # "@" starts the clock at that moment and lets it run, so Qt's timers work.
+            "FAKETIME": f"@{now}",
+            # libfaketime comes before the sanitizer runtime; Qt's caches are not leaks.
+            "ASAN_OPTIONS": "detect_leaks=0:verify_asan_link_order=0:abort_on_error=1",
+        })
+        env.pop("LC_ALL", None)
+        log = open(self.log_path, "wb")
+        self.process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
+                                        stdout=log, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL)
+        log.close()
+        self.pid_file.write_text(str(self.process.pid))
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def application(self):
+        """The program on the accessibility bus."""
+        check(self.running(), f"the program has ended (exit code {self.process.returncode})")
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == APP_NAME:
+                return app
+        return None
+
+    def top_levels(self, role=None, name=None):
+        app = self.application()
+        if app is None:
+            return []
+        return [w for w in app if w is not None
+                and (role is None or w.getRole() == role)
+                and (name is None or w.name == name)]
+
+    def main_window(self):
+        """The main window on the bus, once it exists there."""
+        windows = self.top_levels(name=MAIN_TITLE)
+        return windows[0] if windows else None
+
+    def tray_icon(self):
+        """The place of the program's icon in the notification area, or None."""
+        return self.x.tray_icon(self.process.pid)
+
+    def splash_mapped(self):
+        return any(self.x.is_mapped(w) for w in
+                   self.x.program_windows(self.process.pid, "_NET_WM_WINDOW_TYPE_SPLASH"))
+
+    def splash_colours(self):
+        """The colours the splash window shows while it is on screen, or None."""
+        for window in self.x.program_windows(self.process.pid, "_NET_WM_WINDOW_TYPE_SPLASH"):
+            if self.x.is_mapped(window):
+                return self.x.colours(window)
+        return None
+
+    def main_window_mapped(self):
+        return self.x.is_mapped(self.x.top_level(MAIN_TITLE))
+
+    def control(self, name, role=None):
+        """A control of the main window, by its accessible name."""
+        window = wait_for(f"the window {MAIN_TITLE!r} on the accessibility bus",
+                          self.main_window)
+        found = find(window, name=name, role=role)
+        check(found is not None, f"no control {name!r} in the main window")
+        return found
+
+    def wait_alert(self, caption=APP_NAME):
+        """The message box on screen: its caption is checked, its text returned with it."""
+        def showing_alert():
+            for alert in self.top_levels(role=pyatspi.ROLE_ALERT):
+                if is_showing(alert):
+                    return alert
+            return None
+        alert = wait_for("a message box", showing_alert)
+        check_equal(alert.name, caption, "caption of the message box")
+        texts = [label.name for label in descendants(alert)
+                 if label.getRole() == pyatspi.ROLE_LABEL and label.name]
+        return alert, texts
+
+    def answer_alert(self, alert, button="OK"):
+        """Clicks a button of a message box and waits for the box to go."""
+        click(wait_for(f"the button {button!r}", lambda: find(alert, name=button,
+                                                              role=pyatspi.ROLE_PUSH_BUTTON)))
+        wait_for("the message box to close", lambda: is_gone(alert))
+
+    def close(self):
+        """Closes the main window through its close button's request."""
+        window = self.x.top_level(MAIN_TITLE)
+        check(window is not None, "the main window has no X window")
+        self.x.close(window)
+
+    def wait_exit(self, timeout=TIMEOUT):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout:.0f} s") from None
+        self.pid_file.unlink(missing_ok=True)
+        return code
+
+    def stop(self):
+        if self.running():
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.pid_file.unlink(missing_ok=True)
+
+    def log(self):
+        try:
+            return self.log_path.read_text(errors="replace")
+        except OSError:
+            return ""
+
+
+# ---- running a test ----------------------------------------------------------------------
+
+def run(test):
+    """Runs test(program): PASS exits 0, a failure 1 with what the screen and the program
+    showed, a missing piece of the desktop 77."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--install", required=True, help="folder of the installed program")
+    parser.add_argument("--work", required=True, help="scratch folder of this test")
+    parser.add_argument("--pid-file", required=True, help="where the program's pid is kept")
+    parser.add_argument("--artifacts", help="folder for a screenshot when the test fails")
+    args = parser.parse_args()
+    name = Path(sys.argv[0]).stem
+
+    program = None
+    try:
+        program = Program(args.install, Path(args.work) / "Veltrac", args.pid_file)
+        test(program)
+    except Skip as reason:
+        print(f"SKIP: {reason}")
+        return SKIP
+    except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+        print(f"FAIL: {error}")
+        if not isinstance(error, Failure):
+            traceback.print_exc()
+        if program is not None:
+            try:
+                app = program.application() if program.running() else None
+                if app is not None:
+                    print("What the program showed on the accessibility bus:")
+                    print("\n".join(describe(app)))
+            except Exception:  # noqa: BLE001
+                pass
+            if args.artifacts:
+                shot = Path(args.artifacts) / f"{name}-failure.png"
+                program.x.screenshot(shot)
+                print(f"Screenshot: {shot}")
+            print("Program output:")
+            print(program.log())
+        return 1
+    finally:
+        if program is not None:
+            program.stop()
+    print(f"PASS: {name}")
+    return 0

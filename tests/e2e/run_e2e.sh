@@ -1,0 +1,69 @@
+#!/bin/bash
+# Runs one end-to-end test of the installed program on a private desktop (X server, buses,
+# notification area), and with --printer also a private CUPS scheduler whose default queue
+# writes PDF files. Every service is stopped by its process id when the test ends, whatever
+# the way it ends.
+# Usage: run_e2e.sh [--printer] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
+set -u
+
+readonly SKIP=77
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib/desktop.sh
+source "$here/lib/desktop.sh"
+# shellcheck source=lib/cups.sh
+source "$here/lib/cups.sh"
+
+printer=0
+if [[ ${1:-} == --printer ]]; then
+    printer=1
+    shift
+fi
+install_dir=$1
+script=$2
+artifacts=${3:-}
+
+skip() {
+    echo "SKIP: $*"
+    exit $SKIP
+}
+
+if [[ ! -x $install_dir/Veltrac ]]; then
+    echo "FAIL: no installed program in $install_dir"
+    exit 1
+fi
+# Debian's python has the accessibility and X bindings; another python3 on PATH may not.
+if ! /usr/bin/python3 -c 'import pyatspi, Xlib' 2>/dev/null; then
+    skip "/usr/bin/python3 lacks pyatspi or Xlib (packages python3-pyatspi, python3-xlib)"
+fi
+if [[ ! -f /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 ]]; then
+    skip "libfaketime is missing (package faketime)"
+fi
+
+pid_file=
+cleanup() {
+    # The program first, should the test have left it running.
+    if [[ -n $pid_file && -s $pid_file ]]; then
+        desktop_kill_tree "$(cat "$pid_file")"
+    fi
+    ((printer)) && cups_stop
+    desktop_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+desktop_start || skip "no private desktop could be started (reason above)"
+pid_file=$DESKTOP_DIR/program.pid
+
+if ((printer)); then
+    cups_start || skip "no CUPS scheduler could be started (reason above)"
+    cups_add_pdf_queue PDF || {
+        echo "FAIL: the cups-pdf queue could not be set up"
+        exit 1
+    }
+    # The test waits for the PDF files with cups_wait_pdfs.
+    export CUPS_PID CUPS_QUEUE CUPS_DIR CUPS_PDF_OUT CUPS_PDF_CONF_DIR
+    export E2E_CUPS_LIB=$here/lib/cups.sh
+fi
+
+/usr/bin/python3 "$script" --install "$install_dir" --work "$DESKTOP_DIR/work" \
+    --pid-file "$pid_file" ${artifacts:+--artifacts "$artifacts"}
