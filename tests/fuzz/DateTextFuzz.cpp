@@ -20,7 +20,8 @@ const std::int32_t kFirstDay = *TryEncodeDate(kMinYear, 1, 1);
 const std::int32_t kLastDay = *TryEncodeDate(kMaxYear, 12, 31);
 
 std::int32_t InRange(std::uint32_t raw) {
-    return kFirstDay + static_cast<std::int32_t>(raw % static_cast<std::uint32_t>(kLastDay - kFirstDay + 1));
+    return kFirstDay +
+           static_cast<std::int32_t>(raw % static_cast<std::uint32_t>(kLastDay - kFirstDay + 1));
 }
 
 void CheckText(const TDateText& dates, std::string_view text) {
@@ -62,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Today somewhere from 1900 to the 2080s: two-digit years depend on its century.
     const TFixedClock clock(static_cast<std::int32_t>(rawToday) % 67000);
     const TLocaleDates french = TLocaleDates::French();
-    const TLocaleDates locale =
-        pattern.empty()
-            ? french
-            : TLocaleDates::FromShortPattern(pattern, french.shortMonthNames, french.longMonthNames);
+    const TLocaleDates locale = pattern.empty()
+                                    ? french
+                                    : TLocaleDates::FromShortPattern(
+                                          pattern, french.shortMonthNames, french.longMonthNames);
     const TDateText dates(locale, clock);
 
     // A short date form keeps all three fields, with a four-digit year.

@@ -168,8 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     CheckOthersKept(Lines(fileBytes), Lines(written.Bytes()),
-                    std::string(keyBytes) + "=" + flatValue,
-                    "[" + std::string(sectionBytes) + "]");
+                    std::string(keyBytes) + "=" + flatValue, "[" + std::string(sectionBytes) + "]");
     // The same bytes read back the same way.
     FUZZ_CHECK(TProfileFile(written.Bytes()).Read(section, key) == Expected(valueBytes));
 
