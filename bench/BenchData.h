@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/NoteBook.h"
+
+#include <filesystem>
+#include <string>
+
+namespace veltrac::bench {
+
+// Day number of 10 March 2003, the "today" of every benchmark.
+std::int32_t Today();
+
+// A book as a user keeps it: seven titled notes of ten lines each, a due date each (the
+// nearest `firstDueInDays` days after today, the others weeks away), the 2-day reminder.
+void FillBook(TNoteBook& book, int firstDueInDays = 20);
+
+// A paragraph of French text of about `characters` characters, with no line break.
+std::string LongParagraph(std::size_t characters, int seed);
+
+// A fresh folder for data files, removed when the object goes.
+class TScratchFolder {
+public:
+    TScratchFolder();
+    ~TScratchFolder();
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace veltrac::bench
