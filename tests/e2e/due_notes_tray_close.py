@@ -1,6 +1,6 @@
-"""The installed program with two notes due: the warning, the due-notes panel, hiding to the
-notification area and coming back from its icon (which warns again), edits typed on the
-keyboard, and the close that writes both data files."""
+"""The installed program with two notes due: the warning and the alarm sound, the due-notes
+panel, hiding to the notification area and coming back from its icon (which warns again),
+edits typed on the keyboard, and the close that writes both data files."""
 
 import sys
 from pathlib import Path
@@ -8,9 +8,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
-from veltrac_e2e import (DUE_MESSAGE, SPLASH_TEXT, check, check_equal, check_file, click,  # noqa: E402
-                         click_at, find, is_showing, key, notes_lines, run, settings_lines,
-                         text_of, type_text, wait_for, windows_1252)
+from veltrac_e2e import (DUE_MESSAGE, SPLASH_TEXT, check, check_equal, check_file,  # noqa: E402
+                         click, click_at, find, is_focused, is_showing, key, notes_lines, run,
+                         settings_lines, text_of, type_text, wait_for, windows_1252)
 
 NOW = "2003-03-10 10:00:00"
 TODAY = "10/03/2003"
@@ -27,9 +27,13 @@ DUE_ROWS = ["", "Dentiste", "", "", "Impôts", "", ""]
 DUE_TABS = {2, 5}
 
 
-def check_due_warning(program):
-    """The start-up check found the due notes: message first, window still hidden."""
+def check_due_warning(program, recorder):
+    """The start-up check found the due notes: message first, window still hidden, then the
+    alarm sound once the message is answered."""
+    # Nothing plays before the check.
+    wait_for("silence before the check", lambda: recorder.quiet_for(0.5))
     alert, texts = program.wait_alert()
+    mark = recorder.position()
     check(DUE_MESSAGE in texts, f"the message box says {texts!r}, not {DUE_MESSAGE!r}")
     # The window comes up only once the check is over, and the splash window is not shown
     # when a note is due.
@@ -37,7 +41,9 @@ def check_due_warning(program):
           "is answered")
     splash = program.top_levels(name=SPLASH_TEXT)
     check(not any(is_showing(s) for s in splash), "the splash window is up with a note due")
+    check(not recorder.sounding(mark), "the alarm plays before the message is answered")
     program.answer_alert(alert)
+    wait_for("the alarm sound", lambda: recorder.sounding(mark))
 
 
 def check_due_panel(program):
@@ -57,16 +63,22 @@ def check_due_panel(program):
     return window
 
 
+def focus(control):
+    """Clicks a control and waits until it has the keyboard."""
+    click(control)
+    wait_for(f"the keyboard focus in {control.name}", lambda: is_focused(control))
+
+
 def panel_showing(window):
     return find(window, name="NOTES A ECHEANCES", showing=True) is not None
 
 
-def test(program):
+def test(program, recorder):
     program.write("Veltrac.ini", windows_1252(settings_lines("07/03/2003", DATES, TITLES)))
     program.write("Notes.not", windows_1252(notes_lines(NOTES)))
     program.start(NOW)
 
-    check_due_warning(program)
+    check_due_warning(program, recorder)
     window = check_due_panel(program)
     wait_for("the icon in the notification area", program.tray_icon)
 
@@ -82,9 +94,10 @@ def test(program):
     icon = wait_for("the icon in the notification area", program.tray_icon)
 
     # A left click on the icon runs the start-up check again before the window comes back.
+    wait_for("the end of the first alarm", lambda: recorder.quiet_for(0.5))
     x, y, width, height = icon
     click_at(x + width // 2, y + height // 2)
-    check_due_warning(program)
+    check_due_warning(program, recorder)
     window = check_due_panel(program)
     check(program.tray_icon() is not None, "the icon left the notification area")
 
@@ -92,21 +105,23 @@ def test(program):
     click(program.control("Fermer la fenetre"))
     wait_for("the due-notes panel to close", lambda: not panel_showing(window))
     title = program.control("Titre1")
+    memo = program.control("Memo1")
     click(title)
     key("ctrl+a", "BackSpace")
     type_text("Médecin à 9h30")
-    wait_for("the typed title", lambda: text_of(title) == "Médecin à 9h")
-    tab = wait_for("the tab of note 1", lambda: list(find(window,
-                                                          role=pyatspi.ROLE_PAGE_TAB_LIST))[0])
+    # Keys and clicks are handled in turn: once the click has moved the focus, every typed
+    # key has been handled.
+    focus(memo)
+    check_equal(text_of(title), "Médecin à 9h", "the typed title")
+    tab = list(find(window, role=pyatspi.ROLE_PAGE_TAB_LIST))[0]
     check_equal(tab.name, "Médecin à 9h", "caption of the tab of note 1")
 
     # A new last line; the character that Windows-1252 cannot hold is refused.
-    memo = program.control("Memo1")
-    click(memo)
     key("ctrl+End")
     type_text("Œufs ł frais : 12 €")
-    expected_text = "Acheter du pain\net du lait écrémé\nŒufs  frais : 12 €"
-    wait_for("the typed text", lambda: text_of(memo) == expected_text)
+    focus(title)
+    check_equal(text_of(memo), "Acheter du pain\net du lait écrémé\nŒufs  frais : 12 €",
+                "the typed text")
 
     program.close()
     check_equal(program.wait_exit(), 0, "exit code of the program")

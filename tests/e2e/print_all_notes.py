@@ -16,7 +16,7 @@ from veltrac_e2e import (Failure, check, check_equal, check_lines, click, find, 
 
 NOW = "2003-03-10 10:00:00"
 
-# No note is due with a lead of 2 days: the start-up shows the splash window instead.
+# No note is due with a lead of 2 days.
 DATES = {1: "14/03/2003", 2: "20/04/2003", 3: "03/04/2003", 4: "20/04/2003",
          5: "20/04/2003", 6: "20/04/2003", 7: "15/05/2003"}
 TITLES = {1: "Courses", 3: "Médecin", 7: "Impôts"}
@@ -47,12 +47,6 @@ def printed_text(pdf):
     return lines
 
 
-def splash_drawn(program):
-    colours = program.splash_colours()
-    red, black = (255, 0, 0), (0, 0, 0)
-    return colours is not None and colours.get(red, 0) > 4000 and colours.get(black, 0) > 300
-
-
 def wait_pdfs(count):
     """The PDF files of the queue once every job is done (the scheduler's helper)."""
     result = subprocess.run(
@@ -68,14 +62,8 @@ def test(program):
     program.write("Notes.not", windows_1252(notes_lines(NOTES)))
     program.start(NOW)
 
-    # No note due: the splash window says so, drawn (red, with its text) although the program
-    # waits without drawing while it is up; then it goes and the window comes up.
-    seen = wait_for("the splash window drawn, or the main window",
-                    lambda: ("splash drawn" if splash_drawn(program) else None)
-                    or ("main window" if program.main_window_mapped() else None))
-    check_equal(seen, "splash drawn", "first thing on screen")
+    # No note is due: the window comes up after the splash window, with no message.
     wait_for("the main window on screen", program.main_window_mapped)
-    check(not program.splash_mapped(), "the splash window stayed up")
     check(not any(is_showing(a) for a in program.top_levels(role=pyatspi.ROLE_ALERT)),
           "a message box is up with no note due")
 

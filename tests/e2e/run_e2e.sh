@@ -1,23 +1,33 @@
 #!/bin/bash
 # Runs one end-to-end test of the installed program on a private desktop (X server, buses,
-# notification area), and with --printer also a private CUPS scheduler whose default queue
-# writes PDF files. Every service is stopped by its process id when the test ends, whatever
-# the way it ends.
-# Usage: run_e2e.sh [--printer] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
+# notification area); with --sound also a sound server that records what is played, with
+# --printer a CUPS scheduler whose default queue writes PDF files. Every service, and every
+# process the test leaves behind, is stopped by its process id however the test ends.
+# Usage: run_e2e.sh [--sound] [--printer] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
 set -u
 
 readonly SKIP=77
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=lib/desktop.sh
 source "$here/lib/desktop.sh"
+# shellcheck source=lib/sound.sh
+source "$here/lib/sound.sh"
 # shellcheck source=lib/cups.sh
 source "$here/lib/cups.sh"
 
+sound=0
 printer=0
-if [[ ${1:-} == --printer ]]; then
-    printer=1
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --sound) sound=1 ;;
+    --printer) printer=1 ;;
+    *)
+        echo "run_e2e.sh: unknown option $1" >&2
+        exit 2
+        ;;
+    esac
     shift
-fi
+done
 install_dir=$1
 script=$2
 artifacts=${3:-}
@@ -39,21 +49,29 @@ if [[ ! -f /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 ]]; then
     skip "libfaketime is missing (package faketime)"
 fi
 
-pid_file=
+pid_dir=
 cleanup() {
-    # The program first, should the test have left it running.
-    if [[ -n $pid_file && -s $pid_file ]]; then
-        desktop_kill_tree "$(cat "$pid_file")"
+    # What the test started (the program, a recorder) first, should it have left it running.
+    local pid_file
+    if [[ -n $pid_dir ]]; then
+        for pid_file in "$pid_dir"/*.pid; do
+            [[ -s $pid_file ]] && desktop_kill_tree "$(cat "$pid_file")"
+        done
     fi
     ((printer)) && cups_stop
+    ((sound)) && sound_stop
     desktop_stop
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 desktop_start || skip "no private desktop could be started (reason above)"
-pid_file=$DESKTOP_DIR/program.pid
+pid_dir=$DESKTOP_DIR/pids
+mkdir -p "$pid_dir"
 
+if ((sound)); then
+    sound_start || skip "no sound server could be started (reason above)"
+fi
 if ((printer)); then
     cups_start || skip "no CUPS scheduler could be started (reason above)"
     cups_add_pdf_queue PDF || {
@@ -66,4 +84,4 @@ if ((printer)); then
 fi
 
 /usr/bin/python3 "$script" --install "$install_dir" --work "$DESKTOP_DIR/work" \
-    --pid-file "$pid_file" ${artifacts:+--artifacts "$artifacts"}
+    --pid-dir "$pid_dir" ${artifacts:+--artifacts "$artifacts"}

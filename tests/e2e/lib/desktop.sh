@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private desktop for end-to-end tests: an X server, a D-Bus session with the accessibility
 # bus through which the tests read and press the program's controls, and a notification area.
 # Source this file; it only defines functions and sets no shell options.
@@ -73,6 +74,10 @@ _desktop_wait() {
     return 2
 }
 
+_desktop_has_x() {
+    xwininfo -root >/dev/null 2>&1
+}
+
 _desktop_has_a11y_bus() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
@@ -102,13 +107,17 @@ desktop_start() {
         3>"$DESKTOP_DIR/display" >"$DESKTOP_DIR/xvfb.log" 2>&1 &
     DESKTOP_XVFB_PID=$!
     _desktop_wait Xvfb "$DESKTOP_XVFB_PID" test -s "$DESKTOP_DIR/display" || return 2
-    export DISPLAY=:$(head -n 1 "$DESKTOP_DIR/display")
+    DISPLAY=:$(head -n 1 "$DESKTOP_DIR/display")
+    export DISPLAY
+    # The display number comes a moment before the server takes connections.
+    _desktop_wait Xvfb "$DESKTOP_XVFB_PID" _desktop_has_x || return 2
 
     dbus-daemon --session --nofork --print-address=4 \
         4>"$DESKTOP_DIR/bus-address" >"$DESKTOP_DIR/dbus.log" 2>&1 &
     DESKTOP_DBUS_PID=$!
     _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 2
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
 
     # Started here rather than on demand by the session bus, which would leave it to no
     # parent of ours: this way it is stopped by its process id like the rest.

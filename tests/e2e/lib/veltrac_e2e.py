@@ -7,6 +7,7 @@ stops the program itself.
 """
 
 import argparse
+import array
 import difflib
 import os
 import shutil
@@ -21,7 +22,6 @@ import pyatspi
 from Xlib import X, protocol
 from Xlib import display as xdisplay
 
-SKIP = 77
 # Generous: the program is a sanitizer build, and CI machines are busy.
 TIMEOUT = 60.0
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
@@ -33,10 +33,6 @@ DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
 
 
 class Failure(Exception):
-    pass
-
-
-class Skip(Exception):
     pass
 
 
@@ -162,6 +158,10 @@ def is_gone(accessible):
         return True
 
 
+def is_focused(accessible):
+    return accessible.getState().contains(pyatspi.STATE_FOCUSED)
+
+
 def is_checked(accessible):
     return accessible.getState().contains(pyatspi.STATE_CHECKED)
 
@@ -172,12 +172,6 @@ def text_of(accessible):
 
 def extents(accessible):
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-
-
-def press(accessible):
-    """Presses a control through the bus. Only for controls whose action opens no modal
-    dialog: the bus call would wait for the dialog to close."""
-    accessible.queryAction().doAction(0)
 
 
 def describe(accessible, depth=0, limit=6):
@@ -338,10 +332,10 @@ class Program:
     """The installed program, copied with its files into a folder of its own (it keeps its
     data beside the executable), started at a fixed date and time."""
 
-    def __init__(self, install_dir, folder, pid_file):
+    def __init__(self, install_dir, folder, pid_dir):
         self.install_dir = Path(install_dir)
         self.folder = Path(folder)
-        self.pid_file = Path(pid_file)
+        self.pid_file = Path(pid_dir) / "program.pid"
         self.process = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
         self.folder.mkdir(parents=True, exist_ok=True)
@@ -479,26 +473,80 @@ class Program:
             return ""
 
 
+# ---- sound -----------------------------------------------------------------------------
+
+class Recorder:
+    """Records what the desktop's sound server plays (run_e2e.sh --sound), from now on."""
+
+    RATE = 22050
+
+    def __init__(self, path, pid_dir):
+        self.path = Path(path)
+        self.pid_file = Path(pid_dir) / "recorder.pid"
+        self.process = subprocess.Popen(
+            ["parecord", "-d", os.environ["SOUND_MONITOR"], "--raw", "--format=s16le",
+             "--channels=1", f"--rate={self.RATE}", str(self.path)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+
+    def position(self):
+        """Where the recording stands: the bytes recorded so far."""
+        return self.path.stat().st_size if self.path.exists() else 0
+
+    def peak(self, since=0):
+        """The loudest sample recorded after `since`, as a fraction of full scale."""
+        data = self.path.read_bytes()[since:] if self.path.exists() else b""
+        samples = array.array("h")
+        samples.frombytes(data[:len(data) // 2 * 2])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        return max((abs(s) for s in samples), default=0) / 32768
+
+    def sounding(self, since=0):
+        return self.peak(since) > 0.05
+
+    def quiet_for(self, seconds):
+        """Whether the last `seconds` recorded are silence."""
+        span = int(seconds * self.RATE) * 2
+        end = self.position()
+        return end >= span and self.peak(end - span) < 0.01
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.pid_file.unlink(missing_ok=True)
+
+
 # ---- running a test ----------------------------------------------------------------------
 
 def run(test):
-    """Runs test(program): PASS exits 0, a failure 1 with what the screen and the program
-    showed, a missing piece of the desktop 77."""
+    """Runs test(program), or test(program, recorder) under run_e2e.sh --sound. A pass exits
+    0; a failure exits 1 and shows what the program had on screen and printed. (run_e2e.sh
+    has already skipped when a piece of the desktop is missing.)"""
     parser = argparse.ArgumentParser()
     parser.add_argument("--install", required=True, help="folder of the installed program")
     parser.add_argument("--work", required=True, help="scratch folder of this test")
-    parser.add_argument("--pid-file", required=True, help="where the program's pid is kept")
+    parser.add_argument("--pid-dir", required=True,
+                        help="where the ids of the processes started here are kept, for the "
+                             "runner to stop them should this script end early")
     parser.add_argument("--artifacts", help="folder for a screenshot when the test fails")
     args = parser.parse_args()
     name = Path(sys.argv[0]).stem
 
     program = None
+    recorder = None
     try:
-        program = Program(args.install, Path(args.work) / "Veltrac", args.pid_file)
-        test(program)
-    except Skip as reason:
-        print(f"SKIP: {reason}")
-        return SKIP
+        program = Program(args.install, Path(args.work) / "Veltrac", args.pid_dir)
+        if "SOUND_MONITOR" in os.environ:
+            recorder = Recorder(Path(args.work) / "sound.raw", args.pid_dir)
+            test(program, recorder)
+        else:
+            test(program)
     except Exception as error:  # noqa: BLE001 - every failure is reported the same way
         print(f"FAIL: {error}")
         if not isinstance(error, Failure):
@@ -521,5 +569,7 @@ def run(test):
     finally:
         if program is not None:
             program.stop()
+        if recorder is not None:
+            recorder.stop()
     print(f"PASS: {name}")
     return 0
