@@ -4,13 +4,15 @@ BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 TEST_DIR    := $(BUILD_DIR)/test
 BENCH_DIR   := $(BUILD_DIR)/bench
+FUZZ_DIR    := $(BUILD_DIR)/fuzz
+FUZZ_SECONDS ?= 60
 # The program keeps its data files beside its executable, so it lives in a folder of the
 # user's that no clean or rebuild touches.
 INSTALL_DIR ?= $(HOME)/Veltrac
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 
-.PHONY: all deps build install run test bench format clean
+.PHONY: all deps build install run test bench fuzz format clean
 
 all: build
 
@@ -36,6 +38,13 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRAC_TESTS=OFF -DVELTRAC_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run "$(BENCH_DIR)"
+
+# Runs every fuzzer for FUZZ_SECONDS; the corpus it grows stays in the build folder.
+fuzz:
+	bash scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DVELTRAC_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target veltrac_fuzzers
+	bash tests/fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
