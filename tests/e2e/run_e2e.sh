@@ -50,8 +50,10 @@ if [[ ! -f /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 ]]; then
 fi
 
 pid_dir=
+test_pid=
 cleanup() {
-    # What the test started (the program, a recorder) first, should it have left it running.
+    # The test and what it started (the program, a recorder) first, should they be running.
+    desktop_kill_tree "$test_pid"
     local pid_file
     if [[ -n $pid_dir ]]; then
         for pid_file in "$pid_dir"/*.pid; do
@@ -65,12 +67,27 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-desktop_start || skip "no private desktop could be started (reason above)"
+# A missing tool skips; a service that is there but does not start is a failure.
+started() {
+    local status=$1 what=$2
+    case $status in
+    0) return 0 ;;
+    2) skip "no $what here (reason above)" ;;
+    *)
+        echo "FAIL: the $what did not start (reason above)"
+        exit 1
+        ;;
+    esac
+}
+
+desktop_start
+started $? "private desktop"
 pid_dir=$DESKTOP_DIR/pids
 mkdir -p "$pid_dir"
 
 if ((sound)); then
-    sound_start || skip "no sound server could be started (reason above)"
+    sound_start
+    started $? "sound server"
 fi
 if ((printer)); then
     cups_start || skip "no CUPS scheduler could be started (reason above)"
@@ -83,5 +100,8 @@ if ((printer)); then
     export E2E_CUPS_LIB=$here/lib/cups.sh
 fi
 
+# In the background, so that a signal to this shell is handled at once, not when it ends.
 /usr/bin/python3 "$script" --install "$install_dir" --work "$DESKTOP_DIR/work" \
-    --pid-dir "$pid_dir" ${artifacts:+--artifacts "$artifacts"}
+    --pid-dir "$pid_dir" ${artifacts:+--artifacts "$artifacts"} &
+test_pid=$!
+wait "$test_pid"

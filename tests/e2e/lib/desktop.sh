@@ -5,8 +5,8 @@
 #
 #   desktop_start      start Xvfb on a free display, a session bus, the accessibility bus and
 #                      trayer; export DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR.
-#                      Returns 2, with the reason on stderr, when it cannot (a tool missing, a
-#                      service exits at start): skip then.
+#                      Returns 2 when a tool is missing (skip then), 1 when a service does
+#                      not start; the reason is on stderr.
 #   desktop_stop       stop every process started here, with its children, by process id, and
 #                      remove the folder. Safe to call twice; meant for `trap ... EXIT`.
 #   desktop_kill_tree PID
@@ -65,13 +65,13 @@ _desktop_wait() {
         if ! kill -0 "$pid" 2>/dev/null; then
             _desktop_log "$what exited at start"
             _desktop_tail_logs
-            return 2
+            return 1
         fi
         sleep 0.1
     done
     _desktop_log "$what was not ready within 10 seconds"
     _desktop_tail_logs
-    return 2
+    return 1
 }
 
 _desktop_has_x() {
@@ -87,35 +87,74 @@ _desktop_has_tray() {
     xwininfo -root -tree 2>/dev/null | grep -q '"panel": ("panel" "trayer")'
 }
 
+# X servers of tests that run side by side start and stop in turn, under a lock, each on a
+# display number that no server holds. (Xvfb's -displayfd takes no lock file, so two servers
+# starting together could both take the same number.)
+_desktop_lock_x() {
+    exec {DESKTOP_X_LOCK}>>"${TMPDIR:-/tmp}/veltrac-xvfb.lock"
+    if ! flock -w 60 "$DESKTOP_X_LOCK"; then
+        _desktop_log "another test held the X server lock for 60 seconds"
+        _desktop_unlock_x
+        return 1
+    fi
+}
+
+_desktop_unlock_x() {
+    if [[ -n ${DESKTOP_X_LOCK:-} ]]; then
+        exec {DESKTOP_X_LOCK}>&-
+    fi
+    DESKTOP_X_LOCK=
+}
+
+# Xvfb on a free display, once it answers.
+_desktop_start_x() {
+    _desktop_lock_x || return 1
+    local display tries=0 status=1
+    # Far above the displays a person's own session uses.
+    for ((display = 90; display < 200 && tries < 5; display++)); do
+        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+        tries=$((tries + 1))
+        # The server must not inherit the lock, or it would hold it for its whole life.
+        # -noreset: by default it resets when its last client leaves, and refuses
+        # connections for a moment while it does.
+        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+            {DESKTOP_X_LOCK}>&- >"$DESKTOP_DIR/xvfb.log" 2>&1 &
+        DESKTOP_XVFB_PID=$!
+        export DISPLAY=:$display
+        if _desktop_wait Xvfb "$DESKTOP_XVFB_PID" _desktop_has_x \
+            && kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null; then
+            status=0
+            break
+        fi
+        # Taken meanwhile by a server that is not ours: the next number.
+        desktop_kill_tree "$DESKTOP_XVFB_PID"
+        DESKTOP_XVFB_PID=
+    done
+    _desktop_unlock_x
+    return $status
+}
+
 desktop_start() {
     local tool
-    for tool in Xvfb trayer dbus-daemon dbus-send xdotool xwininfo \
+    for tool in Xvfb trayer dbus-daemon dbus-send xdotool xwininfo flock \
         /usr/libexec/at-spi-bus-launcher; do
         if ! command -v "$tool" >/dev/null; then
             _desktop_log "$tool is missing (packages xvfb, trayer, dbus-bin, dbus-daemon," \
-                "xdotool, x11-utils, at-spi2-core)"
+                "xdotool, x11-utils, at-spi2-core, util-linux)"
             return 2
         fi
     done
 
-    DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/veltrac-desktop.XXXXXX") || return 2
+    DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/veltrac-desktop.XXXXXX") || return 1
     mkdir -m 700 "$DESKTOP_DIR/runtime"
     export XDG_RUNTIME_DIR=$DESKTOP_DIR/runtime
 
-    # -displayfd picks a free display, so that tests can run side by side.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-        3>"$DESKTOP_DIR/display" >"$DESKTOP_DIR/xvfb.log" 2>&1 &
-    DESKTOP_XVFB_PID=$!
-    _desktop_wait Xvfb "$DESKTOP_XVFB_PID" test -s "$DESKTOP_DIR/display" || return 2
-    DISPLAY=:$(head -n 1 "$DESKTOP_DIR/display")
-    export DISPLAY
-    # The display number comes a moment before the server takes connections.
-    _desktop_wait Xvfb "$DESKTOP_XVFB_PID" _desktop_has_x || return 2
+    _desktop_start_x || return 1
 
     dbus-daemon --session --nofork --print-address=4 \
         4>"$DESKTOP_DIR/bus-address" >"$DESKTOP_DIR/dbus.log" 2>&1 &
     DESKTOP_DBUS_PID=$!
-    _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 2
+    _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 1
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
     export DBUS_SESSION_BUS_ADDRESS
 
@@ -123,13 +162,13 @@ desktop_start() {
     # parent of ours: this way it is stopped by its process id like the rest.
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$DESKTOP_DIR/atspi.log" 2>&1 &
     DESKTOP_ATSPI_PID=$!
-    _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_a11y_bus || return 2
+    _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_a11y_bus || return 1
 
     # The notification area must be there before the program looks for it.
     trayer --edge top --align right --widthtype pixel --width 100 --height 32 \
         >"$DESKTOP_DIR/trayer.log" 2>&1 &
     DESKTOP_TRAYER_PID=$!
-    _desktop_wait trayer "$DESKTOP_TRAYER_PID" _desktop_has_tray || return 2
+    _desktop_wait trayer "$DESKTOP_TRAYER_PID" _desktop_has_tray || return 1
 }
 
 desktop_stop() {
@@ -137,7 +176,12 @@ desktop_stop() {
     desktop_kill_tree "${DESKTOP_ATSPI_PID:-}"
     desktop_kill_tree "${DESKTOP_DBUS_PID:-}"
     desktop_kill_tree "${DESKTOP_TRAYER_PID:-}"
-    desktop_kill_tree "${DESKTOP_XVFB_PID:-}"
+    if [[ -n ${DESKTOP_XVFB_PID:-} ]]; then
+        # Even without the lock, the server must go.
+        _desktop_lock_x
+        desktop_kill_tree "$DESKTOP_XVFB_PID"
+        _desktop_unlock_x
+    fi
     if [[ -n ${DESKTOP_DIR:-} && -d $DESKTOP_DIR && -z ${DESKTOP_KEEP:-} ]]; then
         rm -rf "$DESKTOP_DIR"
     fi

@@ -4,8 +4,8 @@
 # the server lives in the desktop's runtime folder, where programs of the desktop find it.
 #
 #   sound_start    start PulseAudio with the sink "nullsink"; export SOUND_MONITOR, the source
-#                  that records what the sink plays. Returns 2, with the reason on stderr,
-#                  when it cannot: skip then.
+#                  that records what the sink plays. Returns 2 when a tool is missing (skip
+#                  then), 1 when the server does not start; the reason is on stderr.
 #   sound_stop     stop it by its process id. Safe to call twice.
 
 _sound_has_sink() {
@@ -26,7 +26,7 @@ sound_start() {
         -n --load=module-native-protocol-unix --load='module-null-sink sink_name=nullsink' \
         --load=module-always-sink >"$DESKTOP_DIR/pulseaudio.log" 2>&1 &
     SOUND_PID=$!
-    _desktop_wait pulseaudio "$SOUND_PID" _sound_has_sink || return 2
+    _desktop_wait pulseaudio "$SOUND_PID" _sound_has_sink || return 1
     export SOUND_MONITOR=nullsink.monitor
 }
 
