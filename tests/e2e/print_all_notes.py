@@ -1,6 +1,7 @@
 """Printing "Toutes les Notes" from the installed program to the default queue of a real
-print scheduler (a cups-pdf queue, started by run_e2e.sh --printer): the text that comes out
-is the seven note blocks with their separators, in one job."""
+print scheduler (a cups-pdf queue, started by run_e2e.sh --printer), two copies asked for in
+the print dialog: two jobs come out, each with the seven note blocks and their separators
+once."""
 
 import os
 import subprocess
@@ -11,8 +12,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
 from veltrac_e2e import (Failure, check, check_equal, check_lines, click, find,  # noqa: E402
-                         is_checked, is_showing, notes_lines, run, settings_lines,
-                         wait_for, windows_1252)
+                         is_checked, is_gone, is_showing, key, notes_lines, run,
+                         settings_lines, type_text, wait_for, windows_1252)
 
 NOW = "2003-03-10 10:00:00"
 
@@ -24,6 +25,7 @@ NOTES = {1: ["Pain", "Lait écrémé"],
          3: ["Rendez-vous à 9 h 30", "", "Apporter la carte Vitale"],
          7: ["Déclaration avant le 15 : 120 €"]}
 SEPARATOR = "*" * 40
+COPIES = 2
 
 
 def all_notes_text():
@@ -43,8 +45,7 @@ def printed_text(pdf):
     final page break are not part of what was printed."""
     text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], check=True,
                           capture_output=True, text=True).stdout
-    lines = [line.rstrip() for line in text.rstrip("\f\n").split("\n")]
-    return lines
+    return [line.rstrip() for line in text.rstrip("\f\n").split("\n")]
 
 
 def wait_pdfs(count):
@@ -75,22 +76,31 @@ def test(program):
                                   role=pyatspi.ROLE_RADIO_BUTTON, showing=True))
     click(entry)
 
-    # The print dialog offers the default queue; printing is confirmed there.
+    # The print dialog offers the default queue; two copies are asked for there.
     dialog = wait_for("the print dialog", lambda: next(
         (d for d in program.top_levels(role=pyatspi.ROLE_DIALOG, name="Imprimer")
          if is_showing(d)), None))
     printer = wait_for("the printer's name in the dialog",
                        lambda: find(dialog, role=pyatspi.ROLE_COMBO_BOX))
     check_equal(printer.name, os.environ["CUPS_QUEUE"], "printer chosen in the dialog")
+    click(find(dialog, name="Options >>", role=pyatspi.ROLE_PUSH_BUTTON))
+    copies = wait_for("the number of copies", lambda: find(
+        dialog, name="Copies :", role=pyatspi.ROLE_SPIN_BUTTON, showing=True))
+    click(copies)
+    key("ctrl+a")
+    type_text(str(COPIES))
+    wait_for(f"{COPIES} copies in the dialog",
+             lambda: copies.queryValue().currentValue == COPIES)
     click(find(dialog, name="Imprimer", role=pyatspi.ROLE_PUSH_BUTTON))
-    wait_for("the print dialog to close",
-             lambda: not any(is_showing(d) for d in program.top_levels(role=pyatspi.ROLE_DIALOG)))
+    wait_for("the print dialog to close", lambda: is_gone(dialog))
 
-    pdfs = wait_pdfs(1)
-    check_equal(len(pdfs), 1, "number of print jobs for one copy")
-    # Blanks at line ends do not show on paper.
-    check_lines(printed_text(pdfs[0]), [line.rstrip() for line in all_notes_text()],
-                "printed text")
+    # One job per copy, each with the whole text once.
+    pdfs = wait_pdfs(COPIES)
+    check_equal(len(pdfs), COPIES, "number of print jobs")
+    for pdf in pdfs:
+        # Blanks at line ends do not show on paper.
+        check_lines(printed_text(pdf), [line.rstrip() for line in all_notes_text()],
+                    f"printed text of {pdf.name}")
 
     # The choice is cleared after printing, so that the same entry can be chosen again.
     wait_for("the print choice to be cleared", lambda: not is_checked(entry))
