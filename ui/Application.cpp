@@ -16,6 +16,7 @@
 #include "print/QtPrintService.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/WindowAccessibility.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -38,6 +39,7 @@ int RunApplication(int argc, char** argv) {
         QApplication::installTranslator(&translator);
     }
     platform::InstallFontSubstitutions();
+    InstallWindowAccessibility();
 
     platform::TSystemClock clock;
     const TDateText dates(platform::SystemLocaleDates(), clock);

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -305,7 +306,11 @@ void TForm1::ShowBook() {
 
 void TForm1::ShowPrintCaptions() {
     for (int k = 1; k <= kNoteCount; ++k) {
-        RadioGroup2->SetItemText(k - 1, Q(book_.TitresImpression[k - 1]));
+        const QString caption = Q(book_.TitresImpression[k - 1]);
+        RadioGroup2->SetItemText(k - 1, caption);
+        // An untitled entry shows nothing; a screen reader still says which note it prints.
+        RadioGroup2->Button(k - 1)->setAccessibleName(
+            caption.isEmpty() ? QStringLiteral("Note %1").arg(k) : QString());
     }
 }
 

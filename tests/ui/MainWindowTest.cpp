@@ -6,6 +6,9 @@
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
 #include "ui/TextAreaLines.h"
+#include "ui/WindowAccessibility.h"
+
+#include <QAccessible>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -92,6 +95,7 @@ private slots:
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
+    void screenReadersSeeWindowsAndUntitledPrintEntries();
 };
 
 void MainWindowTest::startUpOrder_data() {
@@ -486,6 +490,23 @@ void MainWindowTest::validationUsesTheDatePickedInTheReferenceField() {
     QCOMPARE(ToQt(h.journal), (QStringList{kDueMessage, kSound}));
     QVERIFY(
         h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("Datejour=01/04/2003")));
+}
+
+void MainWindowTest::screenReadersSeeWindowsAndUntitledPrintEntries() {
+    ui::InstallWindowAccessibility();
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({}, {{2, QStringLiteral("Garage")}}));
+    h.Start();
+    QCOMPARE(QAccessible::queryAccessibleInterface(h.form.get())->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(h.splash.get())->role(), QAccessible::Window);
+    auto name = [&](int entry) {
+        auto* button = h.Find<QWidget>(QStringLiteral("RadioGroup2_%1").arg(entry));
+        return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    };
+    QCOMPARE(name(0), QStringLiteral("Note 1"));
+    QCOMPARE(name(1), QStringLiteral("Garage"));
+    QCOMPARE(name(7), QStringLiteral("Toutes les Notes"));
 }
 
 QTEST_MAIN(MainWindowTest)
