@@ -1,5 +1,6 @@
 #include "core/DateText.h"
 
+#include "core/Blanks.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 
@@ -8,20 +9,6 @@
 namespace veltrac {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 // A run of 1..maxDigits ASCII digits, nothing else.
 std::optional<int> Digits(std::string_view s, std::size_t maxDigits) {
@@ -41,7 +28,7 @@ std::optional<int> Digits(std::string_view s, std::size_t maxDigits) {
 }  // namespace
 
 std::optional<std::int32_t> TDateText::TryToDay(std::string_view text) const {
-    const std::string_view body = Trim(text);
+    const std::string_view body = TrimBlanks(text);
     std::vector<std::string_view> parts;
     const std::string& sep = locale_.separator;
     std::size_t start = 0;

@@ -1,24 +1,11 @@
 #include "core/ProfileFile.h"
 
+#include "core/Blanks.h"
 #include "core/Cp1252.h"
 
 namespace veltrac {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 // Case folding of Windows-1252 letters: ASCII, the Latin-1 capitals and the four capitals of
 // the 0x80 row.
@@ -51,7 +38,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() != '[') {
         return std::nullopt;
     }
@@ -59,7 +46,7 @@ std::optional<std::string_view> SectionName(std::string_view line) {
     if (const auto close = inner.find(']'); close != std::string_view::npos) {
         inner = inner.substr(0, close);
     }
-    return Trim(inner);
+    return TrimBlanks(inner);
 }
 
 struct Entry {
@@ -68,7 +55,7 @@ struct Entry {
 };
 
 std::optional<Entry> KeyLine(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = TrimBlanks(line);
     if (t.empty() || t.front() == ';') {
         return std::nullopt;
     }
@@ -76,7 +63,7 @@ std::optional<Entry> KeyLine(std::string_view line) {
     if (eq == std::string_view::npos) {
         return std::nullopt;
     }
-    return Entry{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+    return Entry{TrimBlanks(t.substr(0, eq)), TrimBlanks(t.substr(eq + 1))};
 }
 
 std::string Encode(std::string_view utf8) {
@@ -244,7 +231,7 @@ bool TProfileFile::WriteString(std::string_view section, std::string_view key,
         // it stay where they are.
         std::size_t insertAt = range->header + 1;
         for (std::size_t i = range->header + 1; i < range->end; ++i) {
-            const std::string_view t = Trim(lines_[i].text);
+            const std::string_view t = TrimBlanks(lines_[i].text);
             if (!t.empty() && t.front() != ';') {
                 insertAt = i + 1;
             }

@@ -3,6 +3,7 @@
 //
 // Input: file bytes, NUL, section, NUL, key, NUL, value (the three names in the code page).
 #include "FuzzCheck.h"
+#include "core/Blanks.h"
 #include "core/Cp1252.h"
 #include "core/ProfileFile.h"
 
@@ -39,25 +40,11 @@ std::vector<TLine> Lines(std::string_view bytes) {
     return lines;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 // Names the file form can hold at all: on one line, without surrounding blanks, a key that
 // does not read as a comment, a section line or a key with "=", a section without "]".
 bool UsableName(std::string_view name, bool section) {
     if (name.find_first_of(section ? "\r\n]" : "\r\n=") != std::string_view::npos ||
-        Trim(name) != name) {
+        TrimBlanks(name) != name) {
         return false;
     }
     return section || name.empty() || (name.front() != ';' && name.front() != '[');
@@ -72,7 +59,7 @@ std::string Expected(std::string_view valueBytes) {
             c = ' ';
         }
     }
-    std::string_view v = Trim(flat);
+    std::string_view v = TrimBlanks(flat);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
     }

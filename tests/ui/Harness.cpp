@@ -11,6 +11,14 @@ std::int32_t Day(int year, int month, int day) {
     return *TryEncodeDate(year, month, day);
 }
 
+QStringList ToQt(const Journal& journal) {
+    QStringList out;
+    for (const std::string& entry : journal) {
+        out << QString::fromStdString(entry);
+    }
+    return out;
+}
+
 Harness::Harness()
     : clock(Day(2003, 3, 10)),
       dates(TLocaleDates::French(), clock),

@@ -50,5 +50,7 @@ public:
 };
 
 std::int32_t Day(int year, int month, int day);
+// The journal as Qt strings, for comparisons that print well.
+QStringList ToQt(const Journal& journal);
 
 }  // namespace veltrac::test

@@ -47,14 +47,6 @@ QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QStri
     return lines;
 }
 
-QStringList ToQt(const Journal& journal) {
-    QStringList out;
-    for (const std::string& entry : journal) {
-        out << QString::fromStdString(entry);
-    }
-    return out;
-}
-
 const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
 const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
 const QString kSound = QStringLiteral("Sound:rappel.wav");

@@ -21,14 +21,6 @@ using namespace veltrac::test;
 
 namespace {
 
-QStringList ToQt(const Journal& journal) {
-    QStringList out;
-    for (const std::string& entry : journal) {
-        out << QString::fromStdString(entry);
-    }
-    return out;
-}
-
 QColor Background(const QWidget* widget) {
     return widget->palette().color(widget->backgroundRole());
 }

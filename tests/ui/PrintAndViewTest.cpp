@@ -15,14 +15,6 @@ using namespace veltrac::test;
 
 namespace {
 
-QStringList ToQt(const Journal& journal) {
-    QStringList out;
-    for (const std::string& entry : journal) {
-        out << QString::fromStdString(entry);
-    }
-    return out;
-}
-
 QStringList Repeat(const QString& entry, int times) {
     QStringList out;
     for (int i = 0; i < times; ++i) {
