@@ -3,22 +3,14 @@
 #include "core/AtomicFile.h"
 #include "core/Cp1252.h"
 #include "core/Errors.h"
+#include "core/TextLines.h"
 
 namespace veltrac {
 
 std::vector<std::string> SplitFileLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t i = start;
-        while (i < text.size() && text[i] != '\r' && text[i] != '\n') {
-            ++i;
-        }
-        lines.emplace_back(text.substr(start, i - start));
-        if (i < text.size()) {
-            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        }
-        start = i;
+    for (TTextLine& line : SplitTextLines(text)) {
+        lines.push_back(std::move(line.text));
     }
     return lines;
 }

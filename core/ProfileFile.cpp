@@ -2,6 +2,7 @@
 
 #include "core/Blanks.h"
 #include "core/Cp1252.h"
+#include "core/TextLines.h"
 
 namespace veltrac {
 
@@ -125,23 +126,7 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
     return static_cast<std::int32_t>(signedValue);
 }
 
-TProfileFile::TProfileFile(std::string_view bytes) {
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t i = start;
-        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') {
-            ++i;
-        }
-        Line line{std::string(bytes.substr(start, i - start)), {}};
-        if (i < bytes.size()) {
-            const bool crlf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
-            line.end = std::string(bytes.substr(i, crlf ? 2 : 1));
-            i += line.end.size();
-        }
-        lines_.push_back(std::move(line));
-        start = i;
-    }
-}
+TProfileFile::TProfileFile(std::string_view bytes) : lines_(SplitTextLines(bytes)) {}
 
 std::optional<TProfileFile::SectionRange> TProfileFile::FindSection(std::string_view name) const {
     const std::string wanted = Encode(name);
@@ -239,14 +224,15 @@ bool TProfileFile::WriteString(std::string_view section, std::string_view key,
         if (lines_[insertAt - 1].end.empty()) {
             lines_[insertAt - 1].end = "\r\n";
         }
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{entry, "\r\n"});
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                      TTextLine{entry, "\r\n"});
         return true;
     }
     if (!lines_.empty() && lines_.back().end.empty()) {
         lines_.back().end = "\r\n";
     }
-    lines_.push_back(Line{"[" + encodedSection.bytes + "]", "\r\n"});
-    lines_.push_back(Line{entry, "\r\n"});
+    lines_.push_back(TTextLine{"[" + encodedSection.bytes + "]", "\r\n"});
+    lines_.push_back(TTextLine{entry, "\r\n"});
     return true;
 }
 
@@ -257,7 +243,7 @@ void TProfileFile::WriteInteger(std::string_view section, std::string_view key,
 
 std::string TProfileFile::Bytes() const {
     std::string out;
-    for (const Line& line : lines_) {
+    for (const TTextLine& line : lines_) {
         out += line.text;
         out += line.end;
     }

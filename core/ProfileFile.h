@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextLines.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,10 +41,6 @@ public:
     static constexpr std::size_t kMaxValueLength = 2047;
 
 private:
-    struct Line {
-        std::string text;  // without its line end
-        std::string end;   // "\r\n", "\n", "\r" or empty for a last line without one
-    };
     struct SectionRange {
         std::size_t header;  // index of the section line
         std::size_t end;     // one past its last line
@@ -51,7 +49,7 @@ private:
     std::optional<SectionRange> FindSection(std::string_view name) const;
     std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
 
-    std::vector<Line> lines_;
+    std::vector<TTextLine> lines_;
 };
 
 // Integer text as the profile layer reads it; nullopt when it is not one.

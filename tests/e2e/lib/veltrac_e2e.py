@@ -458,12 +458,7 @@ class Program:
 
     def stop(self):
         if self.running():
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end_process(self.process)
         self.pid_file.unlink(missing_ok=True)
 
     def log(self):
@@ -471,6 +466,16 @@ class Program:
             return self.log_path.read_text(errors="replace")
         except OSError:
             return ""
+
+
+def end_process(process, grace=10):
+    """Asks a child process to stop, and kills it if it has not within `grace` seconds."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 # ---- sound -----------------------------------------------------------------------------
@@ -513,12 +518,7 @@ class Recorder:
 
     def stop(self):
         if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end_process(self.process)
         self.pid_file.unlink(missing_ok=True)
 
 
