@@ -11,6 +11,9 @@ FUZZ_SECONDS ?= 60
 INSTALL_DIR ?= $(HOME)/Veltrac
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
+# Compiles are shared between checkouts of the tree (ccache keys on paths below this one).
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps build install run test bench fuzz format clean
 
