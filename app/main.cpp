@@ -1,5 +1,16 @@
+#include "core/Errors.h"
 #include "ui/Application.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
-    return veltrac::ui::RunApplication(argc, argv);
+    // Every action the user asks for reports its own failures; what still escapes the program
+    // is a fault of it, logged on the way out.
+    int status = 1;
+    if (const auto error =
+            veltrac::RunForUser([&] { status = veltrac::ui::RunApplication(argc, argv); })) {
+        std::cerr << "Veltrac: " << *error << '\n';
+        return 1;
+    }
+    return status;
 }

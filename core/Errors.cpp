@@ -1,6 +1,20 @@
 #include "core/Errors.h"
 
+#include <iostream>
+
 namespace veltrac {
+
+std::optional<std::string> RunForUser(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EUserError& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        std::cerr << "Veltrac: internal error: " << e.what() << std::endl;
+        return std::string(kErreurInterne);
+    }
+    return std::nullopt;
+}
 
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
     std::string out(pattern);

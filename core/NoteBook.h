@@ -16,7 +16,7 @@ struct TNoteSlot {
     std::string Echeance;             // due date, as date text
     std::vector<std::string> Lignes;  // the text as its area displays it, one entry a line
     std::string JoursRestants;        // days left, as decimal text; derived
-    bool Surligne = false;            // page highlighted; derived
+    bool Surligne = false;            // page highlighted (its tab shows it); derived
 
     bool IsEmpty() const { return Lignes.empty(); }
 };

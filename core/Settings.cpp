@@ -5,8 +5,6 @@
 #include "core/NotesFile.h"
 #include "core/ProfileFile.h"
 
-#include <exception>
-
 namespace veltrac {
 
 namespace settings_keys {
@@ -20,15 +18,9 @@ std::string TitreKey(int k) {
 
 using namespace settings_keys;
 
-TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
-    TLitConfigResult result;
-    std::exception_ptr notesError;
-    try {
-        result.notesBuffer = ChargerNotes(book, folder);
-    } catch (const EFileError&) {
-        notesError = std::current_exception();
-    }
+namespace {
 
+void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
     // A settings file that is missing or unreadable reads as empty: every key its default.
     const TProfileFile ini(ReadWholeFile(folder / kSettingsFileName).value_or(std::string()));
     book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
@@ -45,10 +37,20 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
     }
     book.ActualiserTitresImpression();
     book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
+}
 
-    if (notesError) {
-        std::rethrow_exception(notesError);
+}  // namespace
+
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
+    TLitConfigResult result;
+    try {
+        result.notesBuffer = ChargerNotes(book, folder);
+    } catch (const EFileError&) {
+        // The settings are read all the same, on the error's way out.
+        LireParametres(book, folder);
+        throw;
     }
+    LireParametres(book, folder);
     return result;
 }
 

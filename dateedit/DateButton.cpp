@@ -20,7 +20,7 @@ void TDateButton::Click() {
         return;
     }
     TDateTime date = edit->Date();
-    QPointer<TfrmEzDatePopup> popup = new TfrmEzDatePopup(edit);
+    QPointer<TfrmEzDatePopup> popup = new TfrmEzDatePopup(edit->Environment(), edit);
     const int result = popup->Execute(date);
     if (edit && result == TfrmEzDatePopup::mrOk) {
         edit->SetDate(date);

@@ -4,7 +4,6 @@
 #include "core/LocaleDates.h"
 #include "dateedit/DateButton.h"
 #include "dateedit/DateButtonGeometry.h"
-#include "dateedit/EzDateEnvironment.h"
 #include "dateedit/EzDateParser.h"
 
 #include <QApplication>
@@ -13,21 +12,21 @@
 
 namespace veltrac {
 
-TEzDateEdit::TEzDateEdit(QWidget* parent) : QLineEdit(parent) {
+TEzDateEdit::TEzDateEdit(const TEzDateEnvironment& environment, QWidget* parent)
+    : QLineEdit(parent), environment_(environment) {
     setObjectName(QStringLiteral("EzDateEdit"));
     button_ = new TDateButton(this);
     button_->resize(12, 17);
     button_->show();
-    dateOrder_ = static_cast<TEzDateOrder>(EzDateEnvironment().locale.order);
+    dateOrder_ = static_cast<TEzDateOrder>(environment_.locale.order);
 }
 
 TEzDateEdit::~TEzDateEdit() = default;
 
 QString TEzDateEdit::FormatDateText(TDateTime value) const {
-    const std::string pattern = dateFormat_.isEmpty() ? EzDateEnvironment().locale.shortDateFormat
-                                                      : dateFormat_.toStdString();
-    return QString::fromStdString(
-        FormatDate(pattern, WholeDays(value), EzDateEnvironment().locale));
+    const std::string pattern =
+        dateFormat_.isEmpty() ? environment_.locale.shortDateFormat : dateFormat_.toStdString();
+    return QString::fromStdString(FormatDate(pattern, WholeDays(value), environment_.locale));
 }
 
 void TEzDateEdit::WriteText(const QString& text) {
@@ -57,14 +56,16 @@ void TEzDateEdit::SetDateOrder(TEzDateOrder value) {
 
 void TEzDateEdit::WriteDate(std::int32_t day, const std::string& upperText) {
     date_ = day;
+    const EUserError invalid("Invalid Date \"" + upperText + "\"");
+    const QString text = FormatDateText(day);
+    if (text.isEmpty()) {
+        throw invalid;
+    }
     try {
-        const QString text = FormatDateText(day);
-        if (text.isEmpty()) {
-            throw Exception("no text for the date");
-        }
         WriteText(text);
-    } catch (...) {
-        throw Exception("Invalid Date \"" + upperText + "\"");
+    } catch (const EUserError&) {
+        // A change handler that refuses the text refuses the date.
+        throw invalid;
     }
 }
 
@@ -74,22 +75,22 @@ void TEzDateEdit::ValidateDate(QString text) {
     }
     if (text.isEmpty()) {
         if (!allowBlank_) {
-            throw Exception("Blank Date not Allowed");
+            throw EUserError("Blank Date not Allowed");
         }
         date_ = 0;
         WriteText(QString());
         return;
     }
-    const TEzDateEnvironment& env = EzDateEnvironment();
     const std::string utf8 = text.toStdString();
     if (!todayString_.isEmpty() && text == todayString_) {
-        WriteDate(env.clock->Today(), UpperCaseAscii(utf8));
+        WriteDate(environment_.clock.Today(), UpperCaseAscii(utf8));
         return;
     }
-    const TEzDateParseResult parsed = ParseEzDate(utf8, dateOrder_, requiredFields_,
-                                                  env.clock->Today(), env.locale.shortMonthNames);
+    const TEzDateParseResult parsed =
+        ParseEzDate(utf8, dateOrder_, requiredFields_, environment_.clock.Today(),
+                    environment_.locale.shortMonthNames);
     if (!parsed.Ok()) {
-        throw Exception(parsed.error);
+        throw EUserError(parsed.error);
     }
     WriteDate(*parsed.date, UpperCaseAscii(utf8));
 }
@@ -121,14 +122,11 @@ void TEzDateEdit::focusOutEvent(QFocusEvent* event) {
         QLineEdit::focusOutEvent(event);
         return;
     }
-    try {
-        ValidateDate(text());
-    } catch (const Exception& e) {
+    if (const auto error = RunForUser([this] { ValidateDate(text()); })) {
         // The rejected text stays and the user is put back in it; the error box comes once
         // the focus change is over, as for any error of an event handler.
         setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this,
-                           [message = e.Message()] { EzDateEnvironment().showError(message); });
+        QTimer::singleShot(0, this, [this, message = *error] { environment_.showError(message); });
         return;
     }
     QLineEdit::focusOutEvent(event);

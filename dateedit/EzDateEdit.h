@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "dateedit/EzDateEnvironment.h"
 #include "dateedit/EzDateTypes.h"
 
 #include <QLineEdit>
@@ -17,13 +18,16 @@ using TEzDateGetTextEvent = std::function<void(TEzDateEdit& sender, QString& tex
 
 // A single-line date field: holds a date beside its text, reads loosely typed dates when the
 // user leaves it and rewrites them in the short date form, and opens a month calendar from
-// its "..." button. Today, the locale and the error display come from EzDateEnvironment().
+// its "..." button. Today, the locale and the error display come from the environment its
+// builder hands it.
 class TEzDateEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TEzDateEdit(QWidget* parent = nullptr);
+    explicit TEzDateEdit(const TEzDateEnvironment& environment, QWidget* parent = nullptr);
     ~TEzDateEdit() override;
+
+    const TEzDateEnvironment& Environment() const { return environment_; }
 
     bool AllowBlank() const { return allowBlank_; }
     void SetAllowBlank(bool value) { allowBlank_ = value; }
@@ -52,8 +56,8 @@ public:
 
     TEzDateGetTextEvent OnGetText;
 
-    // Reads the text as a date; on success sets Date and rewrites the text, else throws
-    // veltrac::Exception with the message for the user and changes nothing.
+    // Reads the text as a date; on success sets Date and rewrites the text, else raises an
+    // EUserError with the message for the user and changes nothing.
     virtual void ValidateDate(QString text);
 
     // Does what a click on the button does.
@@ -76,6 +80,7 @@ private:
     void WriteDate(std::int32_t day, const std::string& upperText);
     void WriteText(const QString& text);
 
+    const TEzDateEnvironment& environment_;
     bool allowBlank_ = true;
     TDateButton* button_ = nullptr;
     TDateTime date_ = 0;

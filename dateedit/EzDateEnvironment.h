@@ -8,18 +8,13 @@
 
 namespace veltrac {
 
-// What every date edit of the process takes from its surroundings. The program's platform
-// layer installs it at start; until then today comes from the system clock, the locale is
-// the French one and errors go to a modal error box.
+// What a date edit takes from its surroundings, handed to it by whoever builds it; it must
+// outlive the edit.
 struct TEzDateEnvironment {
-    const IClock* clock = nullptr;  // today; must outlive its use
-    TLocaleDates locale;            // short date format, order, month names
+    const IClock& clock;  // today
+    TLocaleDates locale;  // short date format, order, month names
     // The application's error display; it adds the final "." itself.
     std::function<void(const std::string& message)> showError;
 };
-
-// A null clock or an empty error display keeps the one in place.
-void SetEzDateEnvironment(TEzDateEnvironment environment);
-const TEzDateEnvironment& EzDateEnvironment();
 
 }  // namespace veltrac

@@ -1,7 +1,5 @@
 #include "dateedit/EzDatePopup.h"
 
-#include "dateedit/EzDateEnvironment.h"
-
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -57,10 +55,11 @@ TCalendarKey ToCalendarKey(int key) {
 
 }  // namespace
 
-TfrmEzDatePopup::TfrmEzDatePopup(QWidget* owner)
+TfrmEzDatePopup::TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      environment_(environment),
       font_(CalendarFont()),
-      model_(std::make_unique<TCalendarModel>(GeometryFor(font_), EzDateEnvironment().locale)),
+      model_(std::make_unique<TCalendarModel>(GeometryFor(font_), environment_.locale)),
       painter_(font_, palette().color(QPalette::WindowText)) {
     setObjectName(QStringLiteral("frmEzDatePopup"));
     setModal(true);
@@ -88,7 +87,7 @@ TfrmEzDatePopup::~TfrmEzDatePopup() = default;
 int TfrmEzDatePopup::Execute(TDateTime& date) {
     std::int32_t start = WholeDays(date);
     if (date == 0 || !TryDecodeDate(start)) {
-        start = EzDateEnvironment().clock->Today();
+        start = environment_.clock.Today();
     }
     Draw(model_->SelectDate(start));
     canvasPainted_ = false;

@@ -3,6 +3,7 @@
 #include "core/DateTime.h"
 #include "dateedit/CalendarModel.h"
 #include "dateedit/DrawOpsPainter.h"
+#include "dateedit/EzDateEnvironment.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -21,7 +22,7 @@ public:
     static constexpr int mrOk = 1;
     static constexpr int mrCancel = 2;
 
-    explicit TfrmEzDatePopup(QWidget* owner);
+    TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget* owner);
     ~TfrmEzDatePopup() override;
 
     // Opens on `date`, or on today when it is 0, and waits until the window closes; on OK
@@ -43,6 +44,7 @@ private:
     void Apply(const TCalendarResponse& response);
     void Draw(const TDrawOps& ops);
 
+    const TEzDateEnvironment& environment_;
     QFont font_;
     std::unique_ptr<TCalendarModel> model_;
     TDrawOpsPainter painter_;

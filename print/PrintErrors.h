@@ -7,9 +7,9 @@
 namespace veltrac {
 
 // A failure of the print service; the running print command ends with its message.
-class EPrintError : public Exception {
+class EPrintError : public EUserError {
 public:
-    using Exception::Exception;
+    using EUserError::EUserError;
 };
 
 inline constexpr std::string_view kAucuneImprimante = "Aucune imprimante n'est disponible";

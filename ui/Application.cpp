@@ -1,7 +1,6 @@
 #include "ui/Application.h"
 
 #include "core/DateText.h"
-#include "dateedit/EzDateEnvironment.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/EventPump.h"
@@ -60,11 +59,6 @@ int RunApplication(int argc, char** argv) {
                        printer,
                        platform::ExecutableFolder().toStdString(),
                        platform::ExecutableFolder()};
-
-    // Every date field reads today's date and the short date form from the desktop, and
-    // shows its errors in the program's error display.
-    SetEzDateEnvironment({&clock, dates.Locale(),
-                          [&dialogs](const std::string& message) { dialogs.ShowError(message); }});
 
     TForm1 form(services);
     form.FormCreate();

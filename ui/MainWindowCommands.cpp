@@ -7,12 +7,16 @@
 #include "platform/StandardDialogs.h"
 #include "print/NoteText.h"
 #include "print/PrintService.h"
+#include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/HelpWindow.h"
+#include "ui/InfoPage.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NotePage.h"
+#include "ui/OptionsPage.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextAreaLines.h"
+#include "ui/TextPages.h"
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
@@ -37,13 +41,7 @@ void TForm1::SbtInfosClick() {
 }
 
 void TForm1::SbtVisutexteClick() {
-    SyncLignes();
-    RichEdit1->clear();
-    QStringList text;
-    for (const std::string& line : ComposerToutesNotes(book_)) {
-        text << QString::fromStdString(line);
-    }
-    RichEdit1->setPlainText(text.join(QLatin1Char('\n')));
+    SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(BookWithLines()));
     PageControl1->setCurrentWidget(TabSheet12);
 }
 
@@ -66,7 +64,7 @@ void TForm1::ShowHelp(const QString& fileName) {
 }
 
 void TForm1::RadioGroup1Click() {
-    book_.ChoisirRappel(RadioGroup1->ItemIndex());
+    book_.ChoisirRappel(TabSheet8->RadioGroup1->ItemIndex());
     Edrappel->setText(QString::fromStdString(book_.LibelleRappel));
     Edval->setText(QString::fromStdString(book_.Edval));
 }
@@ -78,7 +76,7 @@ void TForm1::PanColorClick() {
     }
     colorDialogColor_ = *chosen;
     book_.CouleurFond = platform::FromQColor(*chosen);
-    SetBackground(PanColor, *chosen);
+    SetBackground(TabSheet8->PanColor, *chosen);
     for (int k = 1; k <= kNoteCount; ++k) {
         SetBackground(Page(k).Memo, *chosen);
     }
@@ -96,8 +94,8 @@ void TForm1::PanFontClick() {
                              ? chosen->font.pointSize()
                              : static_cast<int>(std::lround(chosen->font.pointSizeF()));
     // The sample shows name, colour and size in a regular style; the note areas stay bold.
-    PanFont->setFont(platform::PointFont(chosen->font.family(), book_.PoliceTaille));
-    SetColors(PanFont, QColor(), chosen->color);
+    TabSheet8->PanFont->setFont(platform::PointFont(chosen->font.family(), book_.PoliceTaille));
+    SetColors(TabSheet8->PanFont, QColor(), chosen->color);
     ApplyNotesFont();
 }
 
@@ -106,35 +104,29 @@ void TForm1::MailtoClick() {
 }
 
 void TForm1::RadioGroup2Click() {
-    const int index = RadioGroup2->ItemIndex();
-    if (index >= 0 && index < kNoteCount) {
-        ImprimeNote(index + 1);
-    } else if (index == kNoteCount) {
-        Imprimetout();
-    }
-}
-
-void TForm1::ImprimeNote(int note) {
-    SyncLignes();
-    Imprime(ComposerNote(book_, note));
+    Imprime(TabSheet11->RadioGroup2->ItemIndex());
 }
 
 void TForm1::Imprimetout() {
-    SyncLignes();
-    Imprime(ComposerToutesNotes(book_));
+    Imprime(kEntreeToutesNotes);
 }
 
-void TForm1::Imprime(const std::vector<std::string>& lines) {
+void TForm1::Imprime(int entry) {
+    const auto lines = ComposerChoixImpression(BookWithLines(), entry);
+    if (!lines) {
+        return;
+    }
     // What is printed is what the print buffer displays: its own width may break long lines.
-    MemoImprime->setPlainText(TextOfLines(lines));
-    const std::vector<std::string> printed = DisplayedLines(*MemoImprime);
+    QPlainTextEdit* buffer = TabSheet10->MemoImprime;
+    buffer->setPlainText(TextOfLines(*lines));
+    const std::vector<std::string> printed = DisplayedLines(*buffer);
     bool clearSelection = false;
     RunHandler([&] {
         clearSelection =
             RunPrintCommand(services_.printer, this, printed) == TPrintChoiceAfter::Clear;
     });
     if (clearSelection) {
-        RadioGroup2->SetItemIndex(-1);
+        TabSheet11->RadioGroup2->SetItemIndex(-1);
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
 
+class QLabel;
+class QPlainTextEdit;
 class QWidget;
 
 namespace veltrac {
@@ -13,6 +18,18 @@ namespace veltrac::ui {
 // Background and text colour of a control, drawn by the control itself.
 void SetColors(QWidget* widget, const QColor& background, const QColor& text = QColor());
 void SetBackground(QWidget* widget, const QColor& background);
+
+// The window's font family at a pixel height.
+QFont WindowFont(int pixels, bool bold = false);
+
+// A named label; an empty size lets it take the size of its text.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
+
+// A read-only text area that wraps at its width: the line buffers and the all-notes view.
+QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect& place);
+
+// A page reached from the toolbar only, in the pages' colour.
+void SetUpHiddenPage(QWidget* page, const QString& name);
 
 // Every date field of the window reads day, month, year, needs day and month, and takes "/"
 // for today.

@@ -5,6 +5,7 @@
 #include "ui/Cp1252Input.h"
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/TextAreaLines.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -15,7 +16,8 @@ namespace {
 constexpr int kTitleLimit = 12;
 }
 
-TNotePage::TNotePage(int note, QWidget* parent) : QWidget(parent), note_(note) {
+TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent)
+    : QWidget(parent), note_(note) {
     const QString k = QString::number(note);
     Name(this, QStringLiteral("TabSheet") + k, true);
     SetBackground(this, platform::ToQColor(clBtnFace));
@@ -40,7 +42,7 @@ TNotePage::TNotePage(int note, QWidget* parent) : QWidget(parent), note_(note) {
     Edit->setGeometry(192, 8, 33, 21);
     Edit->setVisible(false);
 
-    DatN = new TEzDateEdit(this);
+    DatN = new TEzDateEdit(dateEdits, this);
     Name(DatN, QStringLiteral("DatN") + k);
     DatN->setGeometry(232, 8, 97, 21);
     ConfigureDateEdit(DatN);
@@ -69,6 +71,10 @@ TNotePage::TNotePage(int note, QWidget* parent) : QWidget(parent), note_(note) {
         setTabOrder(DatN, Titre);
         setTabOrder(Titre, Memo);
     }
+}
+
+std::vector<std::string> TNotePage::Lines() const {
+    return DisplayedLines(*Memo);
 }
 
 }  // namespace veltrac::ui

@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class QLineEdit;
 class QToolButton;
 
 namespace veltrac {
 class TEzDateEdit;
-}
+struct TEzDateEnvironment;
+}  // namespace veltrac
 
 namespace veltrac::ui {
 
@@ -19,9 +23,11 @@ class TTitleEdit;
 class TNotePage : public QWidget {
     Q_OBJECT
 public:
-    TNotePage(int note, QWidget* parent = nullptr);
+    TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent = nullptr);
 
     int Note() const { return note_; }
+    // The note's text as its area displays it, one entry a line.
+    std::vector<std::string> Lines() const;
     TTitleEdit* Titre;
     QToolButton* Sbtsup;
     QLineEdit* Edit;

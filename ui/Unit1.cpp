@@ -10,28 +10,29 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
+#include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
+#include "ui/DueListPanel.h"
 #include "ui/HelpWindow.h"
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NotePage.h"
+#include "ui/OptionsPage.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextAreaLines.h"
+#include "ui/TextPages.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace veltrac::ui {
 
@@ -53,12 +54,12 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void SetLines(QPlainTextEdit* edit, const std::vector<std::string>& lines) {
-    QStringList text;
-    for (const std::string& line : lines) {
-        text << Q(line);
-    }
-    edit->setPlainText(text.join(QLatin1Char('\n')));
+// Writes a control's text without running its change handler; says whether it changed.
+bool SetTextQuietly(QLineEdit* edit, const QString& text) {
+    const bool changed = edit->text() != text;
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+    return changed;
 }
 
 }  // namespace
@@ -67,6 +68,8 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(services),
+      dateEdits_{services.dates.Clock(), services.dates.Locale(),
+                 [this](const std::string& message) { services_.dialogs.ShowError(message); }},
       book_(services.dates),
       colorDialogColor_(Qt::black),
       fontDialogFont_{platform::PointFont(QStringLiteral("MS Sans Serif"), kPoliceTailleInitiale),
@@ -94,31 +97,30 @@ TForm1::TForm1(TServices& services, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        services_.dialogs.ShowError(e.what());
+bool TForm1::RunHandler(const std::function<void()>& handler) {
+    if (const auto error = RunForUser(handler)) {
+        services_.dialogs.ShowError(*error);
+        return false;
     }
+    return true;
 }
 
 // ---- start-up, showing, hiding, closing -------------------------------------------------
 
 void TForm1::FormCreate() {
-    std::string readError;
-    try {
-        SetLines(MemoMemoire, veltrac::LitConfig(book_, services_.dataFolder).notesBuffer);
-    } catch (const std::exception& e) {
-        readError = e.what();
-    }
+    // What was read is shown even when reading failed; the error comes after.
+    const auto readError = RunForUser([this] {
+        SetLines(TabSheet10->MemoMemoire,
+                 veltrac::LitConfig(book_, services_.dataFolder).notesBuffer);
+    });
     ShowBook();
-    if (!readError.empty()) {
-        services_.dialogs.ShowError(readError);
+    if (readError) {
+        services_.dialogs.ShowError(*readError);
     } else {
         RunHandler([this] {
             ChargerOptionsNotes();
             book_.NormaliserEcheances();
-            ShowDueDates();
+            ShowDueDates(true);
         });
     }
     services_.tray.Install(windowIcon(), QString::fromUtf8(kInfobulleIcone));
@@ -155,10 +157,7 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    try {
-        SauveConfig();
-    } catch (const std::exception& e) {
-        services_.dialogs.ShowError(e.what());
+    if (!RunHandler([this] { SauveConfig(); })) {
         event->ignore();
         return;
     }
@@ -208,8 +207,9 @@ void TForm1::Attendre(int milliseconds) {
     services_.pump.Wait(milliseconds);
 }
 
-void TForm1::Surligner(int note, bool on) {
-    SetPageHighlight(note, on);
+void TForm1::Surligner(int note, bool) {
+    // The flow has marked the note in the book, which holds the highlight.
+    ShowHighlight(note);
 }
 
 void TForm1::ViderListe() {
@@ -248,8 +248,7 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
-    SyncLignes();
-    SetLines(MemoMemoire, veltrac::SauveConfig(book_, services_.dataFolder));
+    SetLines(TabSheet10->MemoMemoire, veltrac::SauveConfig(BookWithLines(), services_.dataFolder));
 }
 
 void TForm1::Btvalidation1Click() {
@@ -259,10 +258,11 @@ void TForm1::Btvalidation1Click() {
 
 // ---- showing the book ---------------------------------------------------------------------
 
-void TForm1::SyncLignes() {
+const TNoteBook& TForm1::BookWithLines() {
     for (int k = 1; k <= kNoteCount; ++k) {
-        book_.Note(k).Lignes = DisplayedLines(*Page(k).Memo);
+        book_.Note(k).Lignes = Page(k).Lines();
     }
+    return book_;
 }
 
 void TForm1::ShowNoteTexts() {
@@ -271,47 +271,56 @@ void TForm1::ShowNoteTexts() {
     }
 }
 
-void TForm1::ShowDueDates() {
+void TForm1::ShowDueDates(bool recheck) {
     for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).DatN->setText(Q(book_.Note(k).Echeance));
+        if (SetTextQuietly(Page(k).DatN, Q(book_.Note(k).Echeance)) && recheck) {
+            RecheckHighlight(k);
+        }
     }
 }
 
 void TForm1::ShowDerivedFields() {
-    Datejour->setText(Q(book_.Datejour));
+    SetTextQuietly(Datejour, Q(book_.Datejour));
     for (int k = 1; k <= kNoteCount; ++k) {
         Page(k).Edit->setText(Q(book_.Note(k).JoursRestants));
     }
 }
 
 void TForm1::ShowBook() {
-    // Setting a control runs its change handler, as the user's edit would: a title renames
-    // its page, a due date re-marks it, the reminder choice applies its lead.
+    // A due date read re-marks its page; the reminder choice already holds its lead.
     ShowNoteTexts();
-    Datejour->setText(Q(book_.Datejour));
+    SetTextQuietly(Datejour, Q(book_.Datejour));
     Edval->setText(Q(book_.Edval));
-    SetBackground(PanColor, platform::ToQColor(book_.CouleurFond));
+    SetBackground(TabSheet8->PanColor, platform::ToQColor(book_.CouleurFond));
     QFont sample = platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille);
-    PanFont->setFont(sample);
-    SetColors(PanFont, QColor(), platform::ToQColor(book_.PoliceCouleur));
-    ShowDueDates();
+    TabSheet8->PanFont->setFont(sample);
+    SetColors(TabSheet8->PanFont, QColor(), platform::ToQColor(book_.PoliceCouleur));
+    ShowDueDates(true);
     for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).Titre->setText(Q(book_.Note(k).Titre));
+        ShowTitle(k);
     }
     ShowPrintCaptions();
-    RadioGroup1->SetItemIndex(book_.RappelIndex);
+    {
+        const QSignalBlocker quiet(TabSheet8->RadioGroup1);
+        TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
+    }
     Edrappel->setText(Q(book_.LibelleRappel));
     Edval->setText(Q(book_.Edval));
 }
 
-void TForm1::ShowPrintCaptions() {
-    for (int k = 1; k <= kNoteCount; ++k) {
-        const QString caption = Q(book_.TitresImpression[k - 1]);
-        RadioGroup2->SetItemText(k - 1, caption);
-        // An untitled entry shows nothing; a screen reader still says which note it prints.
-        RadioGroup2->Button(k - 1)->setAccessibleName(
-            caption.isEmpty() ? QStringLiteral("Note %1").arg(k) : QString());
+void TForm1::ShowTitle(int note) {
+    // The tabs keep their first captions until a title is shown in its field.
+    if (SetTextQuietly(Page(note).Titre, Q(book_.Note(note).Titre))) {
+        ShowTabCaption(note);
     }
+}
+
+void TForm1::ShowTabCaption(int note) {
+    PageControl1->setTabText(note - 1, Q(book_.Note(note).Titre));
+}
+
+void TForm1::ShowPrintCaptions() {
+    TabSheet11->ShowPrintCaptions(book_.TitresImpression);
 }
 
 void TForm1::ChargerOptionsNotes() {
@@ -330,7 +339,8 @@ void TForm1::ApplyNotesFont() {
     }
 }
 
-void TForm1::SetPageHighlight(int note, bool on) {
+void TForm1::ShowHighlight(int note) {
+    const bool on = book_.Note(note).Surligne;
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
@@ -340,43 +350,46 @@ void TForm1::SetPageHighlight(int note, bool on) {
 
 // ---- note pages ---------------------------------------------------------------------------
 
+void TForm1::DatejourChange() {
+    // A date picked in the reference field's calendar is the one validation uses.
+    book_.Datejour = Datejour->text().toStdString();
+}
+
 void TForm1::TitreChange(int note) {
-    const QString text = Page(note).Titre->text();
-    book_.Note(note).Titre = text.toStdString();
-    PageControl1->setTabText(note - 1, text);
+    book_.Note(note).Titre = Page(note).Titre->text().toStdString();
+    ShowTabCaption(note);
 }
 
 void TForm1::DatNChange(int note) {
-    const std::string text = Page(note).DatN->text().toStdString();
-    book_.Note(note).Echeance = text;
-    if (keepHighlights_) {
-        return;
-    }
+    book_.Note(note).Echeance = Page(note).DatN->text().toStdString();
+    RecheckHighlight(note);
+}
+
+void TForm1::RecheckHighlight(int note) {
     // While the text is not a date (being typed), the highlight stays as it is.
-    if (const auto highlight = SurlignageApresChangement(book_, text)) {
+    if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
         book_.Note(note).Surligne = *highlight;
-        SetPageHighlight(note, *highlight);
+        ShowHighlight(note);
     }
 }
 
+// The erase commands change due dates but leave the highlights to the next check.
 void TForm1::SbtsupNClick(int note) {
     TNotePage& page = Page(note);
-    if (DisplayedLines(*page.Memo).empty()) {
+    if (page.Lines().empty()) {
         services_.dialogs.ShowMessage(kAucuneNote);
         return;
     }
     if (!services_.dialogs.Confirm(kConfirmerEffacement)) {
         return;
     }
-    if (DisplayedLines(*page.Memo).empty()) {
+    if (page.Lines().empty()) {
         return;
     }
     book_.EffacerNote(note);
     page.Memo->clear();
-    page.Titre->setText(Q(book_.Note(note).Titre));
-    keepHighlights_ = true;
-    page.DatN->setText(Q(book_.Note(note).Echeance));
-    keepHighlights_ = false;
+    ShowTitle(note);
+    SetTextQuietly(page.DatN, Q(book_.Note(note).Echeance));
 }
 
 void TForm1::SbtEffacernotesClick() {
@@ -386,11 +399,9 @@ void TForm1::SbtEffacernotesClick() {
     book_.EffacerToutesNotes();
     for (int k = 1; k <= kNoteCount; ++k) {
         Page(k).Memo->clear();
-        Page(k).Titre->setText(Q(book_.Note(k).Titre));
+        ShowTitle(k);
     }
-    keepHighlights_ = true;
-    ShowDueDates();
-    keepHighlights_ = false;
+    ShowDueDates(false);
     book_.ActualiserTitresImpression();
     ShowPrintCaptions();
 }

@@ -2,6 +2,7 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
+#include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
 #include "ui/Services.h"
 
@@ -10,13 +11,8 @@
 #include <functional>
 #include <vector>
 
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class QToolButton;
 
 namespace veltrac {
 class TEzDateEdit;
@@ -24,17 +20,22 @@ class TEzDateEdit;
 
 namespace veltrac::ui {
 
+class TBufferPage;
+class TConfigurationPage;
 class TDueList;
+class TDueListPanel;
 class THelpWindow;
+class TInfoPage;
 class TNotePage;
-class TRadioGroup;
+class TOptionsPage;
 class TSplash;
-
-// The contact address behind the information page's mail link.
-inline constexpr const char* kAdresseContact = "contact@veltrac.example";
+class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
-// due-notes panel. It owns the note book; its controls show and edit the book's fields.
+// due-notes panel. It owns the note book, which holds every value but the notes' text:
+// that belongs to the note areas, and the book takes their lines when it is read whole.
+// The controls' change handlers run for the user's edits; where the window writes a
+// control itself it says what follows from it.
 class TForm1 : public QWidget, private IFenetreEcheances {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ public slots:
     void SbtInfosClick();
     void SbtVisutexteClick();
     void SbAideClick();
+    void DatejourChange();
 
     void Titre1Change() { TitreChange(1); }
     void Titre2Change() { TitreChange(2); }
@@ -139,41 +141,44 @@ private:
     void BuildFields();
     void BuildDueListPanel();
     void BuildPages();
-    void BuildConfigurationPage();
-    void BuildInfoPage();
-    void BuildBufferPage();
-    void BuildOptionsPage();
-    void BuildViewPage();
 
     void TitreChange(int note);
     void DatNChange(int note);
     void SbtsupNClick(int note);
-    void ImprimeNote(int note);
-    void Imprime(const std::vector<std::string>& lines);
+    void ImprimeNote(int note) { Imprime(note - 1); }
+    // Prints one entry of the print choice.
+    void Imprime(int entry);
 
-    // Runs a handler; an error it raises is shown by the error display and ends it.
-    void RunHandler(const std::function<void()>& handler);
-    // Copies the notes' displayed lines into the book.
-    void SyncLignes();
+    // Runs what the user asked for; a failure ends it and is shown by the error display.
+    // Returns whether it completed.
+    bool RunHandler(const std::function<void()>& handler);
+    // The book with the notes' lines taken from their areas, for reading it whole.
+    const TNoteBook& BookWithLines();
     // Shows the book's fields in their controls (the read fields, in the order they are read).
     void ShowBook();
     void ShowNoteTexts();
-    void ShowDueDates();
+    // A due date shown anew re-marks its page when `recheck` is set.
+    void ShowDueDates(bool recheck);
     void ShowDerivedFields();
+    // The title field and, when it changes, the tab caption that follows it.
+    void ShowTitle(int note);
+    void ShowTabCaption(int note);
     void ShowPrintCaptions();
+    void ShowHighlight(int note);
+    // The highlight a changed due date gives; kept while the text is not a date.
+    void RecheckHighlight(int note);
     void ChargerOptionsNotes();
     void ApplyNotesFont();
-    void SetPageHighlight(int note, bool on);
     void ShowHelp(const QString& fileName);
 
     TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }
 
     TServices& services_;
+    // Today, the date form and the error display of every date field of the window.
+    const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     TSplash* splash_ = nullptr;
     bool showing_ = false;
-    // The erase commands change due dates but leave the highlights to the next check.
-    bool keepHighlights_ = false;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;
     platform::TFontChoice fontDialogFont_;
@@ -184,20 +189,13 @@ private:
     QLineEdit* Edval = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<TNotePage*, kNoteCount> pages_{};
-    QWidget* TabSheet8 = nullptr;
-    QWidget* TabSheet9 = nullptr;
-    QWidget* TabSheet10 = nullptr;
-    QWidget* TabSheet11 = nullptr;
-    QWidget* TabSheet12 = nullptr;
-    QFrame* PanListe = nullptr;
+    TConfigurationPage* TabSheet8 = nullptr;
+    TInfoPage* TabSheet9 = nullptr;
+    TBufferPage* TabSheet10 = nullptr;
+    TOptionsPage* TabSheet11 = nullptr;
+    TViewPage* TabSheet12 = nullptr;
+    TDueListPanel* PanListe = nullptr;
     TDueList* ListBox1 = nullptr;
-    TRadioGroup* RadioGroup1 = nullptr;
-    QPushButton* PanColor = nullptr;
-    QPushButton* PanFont = nullptr;
-    QPlainTextEdit* MemoMemoire = nullptr;
-    QPlainTextEdit* MemoImprime = nullptr;
-    TRadioGroup* RadioGroup2 = nullptr;
-    QPlainTextEdit* RichEdit1 = nullptr;
     THelpWindow* help_ = nullptr;
 };
 

@@ -3,7 +3,6 @@
 #include "core/Errors.h"
 #include "dateedit/DateButton.h"
 #include "dateedit/EzDateEdit.h"
-#include "dateedit/EzDateEnvironment.h"
 #include "dateedit/EzDatePopup.h"
 
 #include <QApplication>
@@ -15,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace veltrac;
 
@@ -52,7 +52,6 @@ class EzDateEditTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -60,6 +59,7 @@ private slots:
     void leavingValidates();
     void rejectedTextStaysWithFocusBack();
     void blankRejectedWhenNotAllowed();
+    void failuresOfChangeHandlers();
     void onGetTextReplacesText();
     void movingOntoButtonDoesNotValidate();
     void windowDeactivationDoesNotValidate();
@@ -80,27 +80,20 @@ private slots:
 private:
     TFixedClock clock_{Day(2003, 2, 14)};
     QStringList errors_;
+    const TEzDateEnvironment environment_{
+        clock_, TLocaleDates::French(),  // dd/MM/yyyy, day-month-year
+        [this](const std::string& message) { errors_ << QString::fromStdString(message); }};
     std::unique_ptr<QWidget> window_;
     TEzDateEdit* edit_ = nullptr;
     QLineEdit* other_ = nullptr;
 };
-
-void EzDateEditTest::initTestCase() {
-    TEzDateEnvironment env;
-    env.clock = &clock_;
-    env.locale = TLocaleDates::French();  // dd/MM/yyyy, day-month-year
-    env.showError = [this](const std::string& message) {
-        errors_ << QString::fromStdString(message);
-    };
-    SetEzDateEnvironment(env);
-}
 
 void EzDateEditTest::init() {
     errors_.clear();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("Window");
     auto* layout = new QVBoxLayout(window_.get());
-    edit_ = new TEzDateEdit(window_.get());
+    edit_ = new TEzDateEdit(environment_, window_.get());
     edit_->setObjectName("DatN1");
     edit_->setFixedSize(97, 21);
     other_ = new QLineEdit(window_.get());
@@ -189,6 +182,32 @@ void EzDateEditTest::blankRejectedWhenNotAllowed() {
     other_->setFocus(Qt::TabFocusReason);
     QVERIFY(edit_->hasFocus());
     QTRY_COMPARE(errors_, QStringList{"Blank Date not Allowed"});
+}
+
+void EzDateEditTest::failuresOfChangeHandlers() {
+    // A handler that refuses the rewritten text refuses the date; any other failure is a
+    // fault of the program and is reported as one, without its own text.
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QString message;
+    };
+    const Case cases[] = {
+        {"refused", [] { throw EUserError("refusé"); }, QStringLiteral("Invalid Date \"14/2\"")},
+        {"fault", [] { (void)std::vector<int>{}.at(1); }, QString::fromUtf8(kErreurInterne)},
+    };
+    for (const Case& c : cases) {
+        errors_.clear();
+        edit_->setFocus();
+        edit_->clear();
+        QTest::keyClicks(edit_, "14/2");
+        const auto failing = connect(edit_, &QLineEdit::textChanged, edit_, c.fail);
+        other_->setFocus(Qt::TabFocusReason);
+        disconnect(failing);
+
+        QVERIFY2(edit_->hasFocus(), c.name);
+        QTRY_COMPARE(errors_, QStringList{c.message});
+    }
 }
 
 void EzDateEditTest::onGetTextReplacesText() {

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     try {
         const auto lines = veltrac::ComposerChoixImpression(f.book, veltrac::kEntreeToutesNotes);
         veltrac::RunPrintCommand(service, nullptr, *lines);
-    } catch (const veltrac::Exception& e) {
+    } catch (const veltrac::EUserError& e) {
         std::cerr << "print_spool_driver: " << e.Message() << "\n";
         return 1;
     }

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,14 +129,18 @@ public:
         if (failure) {
             throw EPrintError(*failure);
         }
+        if (fault) {
+            throw std::out_of_range(*fault);
+        }
         return copies;
     }
     void PrintJob(const std::vector<std::string>& lines) override {
         journal_.push_back("PrintJob:" + std::to_string(lines.size()));
         jobs.push_back(lines);
     }
-    std::optional<int> copies = 1;  // nullopt: the dialog is cancelled
-    std::optional<std::string> failure;
+    std::optional<int> copies = 1;       // nullopt: the dialog is cancelled
+    std::optional<std::string> failure;  // a print service error
+    std::optional<std::string> fault;    // a fault of the program, not the user's to see
     std::vector<std::vector<std::string>> jobs;
 
 private:

@@ -1,7 +1,6 @@
 #include "Harness.h"
 
 #include "core/Cp1252.h"
-#include "dateedit/EzDateEnvironment.h"
 
 #include <QFile>
 
@@ -25,11 +24,7 @@ Harness::Harness()
       services{dates,           dialogs, sound,
                shell,           tray,    pump,
                standardDialogs, printer, dir.path().toStdString(),
-               dir.path()} {
-    SetEzDateEnvironment({&clock, dates.Locale(), [this](const std::string& message) {
-                              journal.push_back("Error:" + message);
-                          }});
-}
+               dir.path()} {}
 
 Harness::~Harness() {
     form.reset();

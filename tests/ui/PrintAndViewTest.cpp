@@ -32,6 +32,7 @@ private slots:
     void printChoice_data();
     void printChoice();
     void cancelledChoiceIsNotReopenedByTheSameEntry();
+    void faultOfTheProgramIsReportedAsOne();
     void printedLinesAreTheBuffersDisplayedLines();
     void viewShowsEveryNoteOnce();
 };
@@ -84,6 +85,23 @@ void PrintAndViewTest::printChoice() {
         QCOMPARE(h.printer.jobs.at(0),
                  (std::vector<std::string>{"Notes : ", "Date d'écheance : ", "", "pain", "lait"}));
     }
+}
+
+void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
+    Harness h;
+    h.Start();
+    h.Find<QToolButton>(QStringLiteral("SbtOptions"))->click();
+    h.printer.fault = "vector::_M_range_check";
+    h.journal.clear();
+
+    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    QTest::mouseClick(choice->Button(7), Qt::LeftButton);
+
+    // Not its English text, and not as if it were one of the program's own messages.
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{QStringLiteral("PrintDialog"),
+                          QStringLiteral("Error:") + QString::fromUtf8(kErreurInterne)}));
+    QCOMPARE(choice->ItemIndex(), 7);
 }
 
 void PrintAndViewTest::cancelledChoiceIsNotReopenedByTheSameEntry() {

@@ -1,0 +1,65 @@
+#include "ui/ConfigurationPage.h"
+
+#include "core/NoteBook.h"
+#include "platform/Appearance.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+#include "ui/RadioGroup.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace veltrac::ui {
+
+TConfigurationPage::TConfigurationPage(QWidget* parent) : QWidget(parent) {
+    SetUpHiddenPage(this, QStringLiteral("TabSheet8"));
+
+    QStringList options;
+    for (const TRappelChoice& choice : kRappelChoices) {
+        options << QString::fromUtf8(choice.Option);
+    }
+    const QString caption = QStringLiteral("Rappel avant l'échéance d'une note");
+    RadioGroup1 = new TRadioGroup(QStringLiteral("RadioGroup1"), caption, options, 1, this);
+    RadioGroup1->setGeometry(8, 0, 321, 121);
+    RadioGroup1->setFont(WindowFont(11, true));
+    SetColors(RadioGroup1, platform::ToQColor(clTeal), QColor(Qt::white));
+    SetHint(RadioGroup1, caption + QLatin1Char('|'));
+
+    auto* panel3 = new QFrame(this);
+    Name(panel3, QStringLiteral("Panel3"), true);
+    panel3->setGeometry(8, 123, 321, 73);
+    SetBackground(panel3, platform::ToQColor(clBackground));
+
+    PanColor = new QPushButton(panel3);
+    Name(PanColor, QStringLiteral("PanColor"));
+    PanColor->setGeometry(8, 8, 49, 25);
+    PanColor->setFlat(true);
+    PanColor->setFocusPolicy(Qt::NoFocus);
+    PanColor->setCursor(Qt::PointingHandCursor);
+    SetHint(PanColor, QStringLiteral("Choisir la couleur du fond des Notes|"));
+    SetBackground(PanColor, platform::ToQColor(clBtnFace));
+
+    auto* colorLabel =
+        MakeLabel(panel3, QStringLiteral("StaticText1"),
+                  QStringLiteral("Choisir la couleur du fond des Notes"), QRect(64, 14, 0, 0));
+    colorLabel->setFont(WindowFont(11, true));
+    SetColors(colorLabel, QColor(), QColor(Qt::white));
+
+    PanFont = new QPushButton(QStringLiteral("Font"), panel3);
+    Name(PanFont, QStringLiteral("PanFont"), true);
+    PanFont->setGeometry(8, 40, 49, 25);
+    PanFont->setFlat(true);
+    PanFont->setFocusPolicy(Qt::NoFocus);
+    PanFont->setCursor(Qt::PointingHandCursor);
+    PanFont->setAutoFillBackground(true);
+    SetHint(PanFont, QStringLiteral("Choisir la police de caractères des Notes|"));
+
+    auto* fontLabel =
+        MakeLabel(panel3, QStringLiteral("StaticText2"),
+                  QStringLiteral("Choisir la police de caractéres des Notes"), QRect(64, 46, 0, 0));
+    fontLabel->setFont(WindowFont(11, true));
+    SetColors(fontLabel, QColor(), QColor(Qt::white));
+}
+
+}  // namespace veltrac::ui

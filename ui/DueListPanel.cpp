@@ -1,0 +1,43 @@
+#include "ui/DueListPanel.h"
+
+#include "platform/Appearance.h"
+#include "ui/DueList.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace veltrac::ui {
+
+TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
+    Name(this, QStringLiteral("PanListe"), true);
+    SetBackground(this, platform::ToQColor(clBackground));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    auto* heading = MakeLabel(this, QStringLiteral("StaticText3"),
+                              QStringLiteral("NOTES A ECHEANCES"), QRect(56, 8, 223, 31));
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    heading->setFont(platform::PixelFont(QStringLiteral("Gill Sans MT"), 19, true));
+    SetColors(heading, QColor(), QColor(Qt::yellow));
+
+    ListBox1 = new TDueList(this);
+    Name(ListBox1, QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(40, 40, 257, 185);
+    ListBox1->setFont(platform::PixelFont(QStringLiteral("Tahoma"), 19, true));
+    ListBox1->setCursor(Qt::PointingHandCursor);
+    SetHint(ListBox1, QStringLiteral("Double cliquez sur une note\r    pour voir son contenu"));
+    // The list has no colour of its own: the panel shows in the strip below the rows.
+    ListBox1->setFrameStyle(QFrame::NoFrame);
+    ListBox1->viewport()->setAutoFillBackground(false);
+    ListBox1->setAutoFillBackground(false);
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+
+    SBtFermerliste = new QPushButton(QStringLiteral("&Fermer la fenetre"), this);
+    Name(SBtFermerliste, QStringLiteral("SBtFermerliste"), true);
+    SBtFermerliste->setGeometry(112, 232, 97, 31);
+    SBtFermerliste->setFlat(true);
+    SBtFermerliste->setCursor(Qt::PointingHandCursor);
+}
+
+}  // namespace veltrac::ui

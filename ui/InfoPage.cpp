@@ -1,0 +1,87 @@
+#include "ui/InfoPage.h"
+
+#include "platform/Appearance.h"
+#include "ui/ClickableLabel.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+
+namespace veltrac::ui {
+
+TInfoPage::TInfoPage(QWidget* parent) : QWidget(parent) {
+    SetUpHiddenPage(this, QStringLiteral("TabSheet9"));
+
+    auto* panel1 = new QFrame(this);
+    Name(panel1, QStringLiteral("Panel1"), true);
+    panel1->setGeometry(13, 0, 310, 193);
+    panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel1->setLineWidth(1);
+    SetBackground(panel1, QColor(Qt::red));
+
+    auto* image = new QLabel(panel1);
+    Name(image, QStringLiteral("Image1"));
+    image->setGeometry(14, 16, 49, 49);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(QIcon(QStringLiteral(":/veltrac/image1.svg")).pixmap(QSize(52, 46)));
+
+    auto* title =
+        MakeLabel(panel1, QStringLiteral("Titre"), QStringLiteral("Veltrac"), QRect(88, 4, 0, 0));
+    title->setFont(platform::PixelFont(QStringLiteral("Lucida Bright"), 27, true));
+    title->setAlignment(Qt::AlignCenter);
+    SetColors(title, QColor(), QColor(Qt::blue));
+    title->adjustSize();
+
+    auto* version = MakeLabel(panel1, QStringLiteral("Version"), QStringLiteral("Version 1.2"),
+                              QRect(225, 11, 0, 0));
+    version->setFont(platform::PixelFont(QStringLiteral("Comic Sans MS"), 12, true));
+    version->setAlignment(Qt::AlignCenter);
+    version->adjustSize();
+
+    auto* droit = MakeLabel(panel1, QStringLiteral("Droit"),
+                            QStringLiteral("Écrit et offert par l'équipe de Veltrac, 2026"),
+                            QRect(80, 38, 177, 27));
+    droit->setFont(WindowFont(11, true));
+    droit->setAlignment(Qt::AlignCenter);
+    droit->setWordWrap(true);
+    SetColors(droit, QColor(), QColor(Qt::white));
+
+    Mailto = new TClickableLabel(QStringLiteral("Mailto : ") + QString::fromLatin1(kAdresseContact),
+                                 panel1);
+    Name(Mailto, QStringLiteral("Mailto"), true);
+    Mailto->move(80, 72);
+    QFont link = platform::PixelFont(QStringLiteral("MS Sans Serif"), 13);
+    link.setUnderline(true);
+    Mailto->setFont(link);
+    SetColors(Mailto, QColor(), QColor(Qt::blue));
+    Mailto->setCursor(Qt::PointingHandCursor);
+    SetHint(Mailto, QStringLiteral("CLIQUER 2 FOIS"));
+    Mailto->adjustSize();
+
+    auto* label1 = MakeLabel(
+        panel1, QStringLiteral("Label1"),
+        QStringLiteral("Veltrac vous permet de gérer des notes à la volée mais en plus il "
+                       "vous avertit si leurs échéances est dépassées (grâce à une petite "
+                       "alarme)"),
+        QRect(8, 96, 295, 39));
+    label1->setFont(WindowFont(11, true));
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setWordWrap(true);
+    SetColors(label1, QColor(Qt::yellow), platform::ToQColor(clNavy));
+
+    auto* panel2 = new QFrame(panel1);
+    Name(panel2, QStringLiteral("Panel2"), true);
+    panel2->setGeometry(40, 145, 241, 41);
+    SetBackground(panel2, platform::ToQColor(clInfoBk));
+    auto* comment =
+        MakeLabel(panel2, QStringLiteral("Commentaire"),
+                  QStringLiteral("L'auteur autorise chacun à utiliser ce programme et à le "
+                                 "transmettre librement."),
+                  QRect(0, 0, 241, 41));
+    comment->setAlignment(Qt::AlignCenter);
+    comment->setWordWrap(true);
+}
+
+}  // namespace veltrac::ui

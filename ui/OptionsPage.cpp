@@ -1,0 +1,48 @@
+#include "ui/OptionsPage.h"
+
+#include "platform/Appearance.h"
+#include "print/NoteText.h"
+#include "ui/Hint.h"
+#include "ui/MainWindowStyle.h"
+#include "ui/RadioGroup.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace veltrac::ui {
+
+TOptionsPage::TOptionsPage(QWidget* parent) : QWidget(parent) {
+    SetUpHiddenPage(this, QStringLiteral("TabSheet11"));
+
+    QStringList entries;
+    for (int k = 1; k <= kNoteCount; ++k) {
+        entries << QStringLiteral("Note %1").arg(k);
+    }
+    entries << QString::fromUtf8(kLibelleToutesNotes);
+    RadioGroup2 = new TRadioGroup(QStringLiteral("RadioGroup2"),
+                                  QStringLiteral("Impression des notes"), entries, 2, this);
+    RadioGroup2->setGeometry(8, 3, 321, 110);
+    RadioGroup2->setFont(WindowFont(11, true));
+    SetColors(RadioGroup2, platform::ToQColor(clInfoBk));
+    RadioGroup2->setCursor(Qt::PointingHandCursor);
+
+    SbtEffacernotes =
+        new QPushButton(QStringLiteral("Effacer toutes les notes simultanément"), this);
+    Name(SbtEffacernotes, QStringLiteral("SbtEffacernotes"), true);
+    SbtEffacernotes->setGeometry(56, 136, 217, 41);
+    SbtEffacernotes->setFlat(true);
+    SbtEffacernotes->setFocusPolicy(Qt::NoFocus);
+    SbtEffacernotes->setCursor(Qt::PointingHandCursor);
+}
+
+void TOptionsPage::ShowPrintCaptions(const std::array<std::string, kNoteCount>& captions) {
+    for (int k = 1; k <= kNoteCount; ++k) {
+        const QString caption = QString::fromStdString(captions[k - 1]);
+        RadioGroup2->SetItemText(k - 1, caption);
+        // An untitled entry shows nothing; a screen reader still says which note it prints.
+        RadioGroup2->Button(k - 1)->setAccessibleName(
+            caption.isEmpty() ? QStringLiteral("Note %1").arg(k) : QString());
+    }
+}
+
+}  // namespace veltrac::ui
