@@ -87,6 +87,7 @@ private slots:
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
+    void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
     void screenReadersSeeWindowsAndUntitledPrintEntries();
 };
 
@@ -482,6 +483,48 @@ void MainWindowTest::validationUsesTheDatePickedInTheReferenceField() {
     QCOMPARE(ToQt(h.journal), (QStringList{kDueMessage, kSound}));
     QVERIFY(
         h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("Datejour=01/04/2003")));
+}
+
+void MainWindowTest::typedDueDatesTakeTheWindowsTodayAndErrorDisplay() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due, 2 days' lead
+    h.Start();
+    h.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    tabs->setCurrentIndex(1);
+    auto* date = h.Find<QLineEdit>(QStringLiteral("DatN2"));
+    auto* title = h.Find<QLineEdit>(QStringLiteral("Titre2"));
+    auto retype = [&](const QString& text) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClicks(date, text);
+        title->setFocus(Qt::TabFocusReason);
+    };
+    // The page's tab shows the book's highlight, whatever changed it.
+    auto tabsShowTheBook = [&] {
+        for (int k = 1; k <= 7; ++k) {
+            if (Highlighted(tabs, k) != h.form->Book().Note(k).Surligne) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(tabsShowTheBook());
+
+    retype(QStringLiteral("/"));  // today, from the window's clock
+    QCOMPARE(date->text(), QStringLiteral("10/03/2003"));
+    QCOMPARE(h.form->Book().Note(2).Echeance, std::string("10/03/2003"));
+    QVERIFY(Highlighted(tabs, 2));
+    QVERIFY(tabsShowTheBook());
+
+    h.journal.clear();
+    retype(QStringLiteral("32/02"));  // refused through the window's error display
+    QVERIFY(date->hasFocus());
+    QTRY_COMPARE(ToQt(h.journal), QStringList{QStringLiteral("Error:Invalid Day \"32\"")});
+    QVERIFY(tabsShowTheBook());
 }
 
 void MainWindowTest::screenReadersSeeWindowsAndUntitledPrintEntries() {
