@@ -34,8 +34,8 @@ class TViewPage;
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
 // due-notes panel. It owns the note book, which holds every value but the notes' text:
 // that belongs to the note areas, and the book takes their lines when it is read whole.
-// The controls' change handlers run for the user's edits; where the window writes a
-// control itself it says what follows from it.
+// The controls' change handlers run for the user's edits; when the window writes a control
+// itself no handler runs, and the window does what follows from the new value.
 class TForm1 : public QWidget, private IFenetreEcheances {
     Q_OBJECT
 public:
