@@ -5,6 +5,8 @@
 #include "core/Errors.h"
 #include "core/TextLines.h"
 
+#include <algorithm>
+
 namespace veltrac {
 
 std::vector<std::string> SplitFileLines(std::string_view text) {
@@ -15,14 +17,16 @@ std::vector<std::string> SplitFileLines(std::string_view text) {
     return lines;
 }
 
+bool IsNoteLine(std::string_view line) {
+    return line.find('!') == 2 && line[0] == 'N' && line[1] >= '1' && line[1] <= '7';
+}
+
 std::vector<std::string> ParseNotesText(std::string_view text, TNoteBook& book) {
     std::vector<std::string> buffer = SplitFileLines(text);
     for (const std::string& line : buffer) {
-        const auto bang = line.find('!');
-        if (bang != 2 || line[0] != 'N' || line[1] < '1' || line[1] > '7') {
-            continue;
+        if (IsNoteLine(line)) {
+            book.Note(line[1] - '0').Lignes.push_back(line.substr(3));
         }
-        book.Note(line[1] - '0').Lignes.push_back(line.substr(3));
     }
     return buffer;
 }
@@ -37,26 +41,51 @@ std::vector<std::string> NotesFileLines(const TNoteBook& book) {
     return lines;
 }
 
-std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::path& folder) {
+std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::path& folder,
+                                      std::optional<std::string>* droppedFrom) {
     const std::filesystem::path path = folder / kNotesFileName;
-    const auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes) {
         throw EFileError(FormatMessage(kCannotOpenFile, path.string()));
     }
-    return ParseNotesText(Cp1252ToUtf8(*bytes), book);
+    std::vector<std::string> buffer = ParseNotesText(Cp1252ToUtf8(*bytes), book);
+    if (droppedFrom != nullptr) {
+        const bool dropped = std::any_of(buffer.begin(), buffer.end(),
+                                         [](const std::string& line) { return !IsNoteLine(line); });
+        if (dropped) {
+            *droppedFrom = std::move(*bytes);
+        }
+    }
+    return buffer;
+}
+
+namespace {
+
+std::string JoinFileLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> NotesFileBytes(const TNoteBook& book) {
+    Cp1252Encoding encoded = Utf8ToCp1252(JoinFileLines(NotesFileLines(book)));
+    if (!encoded.ok) {
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
 }
 
 std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
                                           const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kNotesFileName;
     std::vector<std::string> buffer = NotesFileLines(book);
-    std::string text;
-    for (const std::string& line : buffer) {
-        text += line;
-        text += "\r\n";
-    }
     // A character the code page cannot hold would be damaged on disk: refuse the save.
-    const Cp1252Encoding encoded = Utf8ToCp1252(text);
+    const Cp1252Encoding encoded = Utf8ToCp1252(JoinFileLines(buffer));
     if (!encoded.ok) {
         throw EFileError(std::string(kStreamWriteError));
     }
@@ -69,6 +98,13 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
             throw EFileError(std::string(kStreamWriteError));
     }
     return buffer;
+}
+
+void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes) {
+    const std::filesystem::path path = folder / kNotesBackupName;
+    if (ReplaceFileAtomically(path, bytes) != TFileWriteStatus::Ok) {
+        throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
+    }
 }
 
 }  // namespace veltrac

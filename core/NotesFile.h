@@ -3,6 +3,7 @@
 #include "core/NoteBook.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,10 +11,15 @@
 namespace veltrac {
 
 inline constexpr const char* kNotesFileName = "Notes.not";
+// The notes file as read, kept before a save writes over lines the reader could not place.
+inline constexpr const char* kNotesBackupName = "Notes.not.bak";
 
 // Splits a file's text into lines: a line ends at CR LF, at a lone CR or at a lone LF; a
 // last line without an end counts, an end at the very end adds no empty line.
 std::vector<std::string> SplitFileLines(std::string_view text);
+
+// Whether a line of the notes file belongs to a note: it starts "N1!" ... "N7!".
+bool IsNoteLine(std::string_view line);
 
 // Appends to the notes the lines tagged "N1!" ... "N7!" (the text after the first "!");
 // other lines are dropped. Returns the line buffer: every line of the text.
@@ -23,14 +29,24 @@ std::vector<std::string> ParseNotesText(std::string_view text, TNoteBook& book);
 std::vector<std::string> NotesFileLines(const TNoteBook& book);
 
 // Reads the notes file of `folder` into the notes (appending). Raises EFileError
-// "Impossible d'ouvrir le fichier %s" when it cannot be read. Returns the line buffer.
-std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::path& folder);
+// "Impossible d'ouvrir le fichier %s" when it cannot be read. Returns the line buffer. When
+// `droppedFrom` is given and the reader dropped a line, it receives the file's bytes as read.
+std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::path& folder,
+                                      std::optional<std::string>* droppedFrom = nullptr);
+
+// The notes file's bytes for the book (Windows-1252, CR LF after every line); nullopt when a
+// character cannot be written in that code page.
+std::optional<std::string> NotesFileBytes(const TNoteBook& book);
 
 // Replaces the notes file of `folder` (Windows-1252, CR LF after every line). Raises
 // EFileError "Impossible de créer le fichier %s" or "Erreur d'écriture dans le flux"; the old
 // file is then left whole. Returns the line buffer written.
 std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
                                           const std::filesystem::path& folder);
+
+// Keeps `bytes` (the notes file as read) as the notes backup of `folder`, replacing an older
+// one. Raises EFileError "Impossible de créer le fichier %s" with the backup's name.
+void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes);
 
 inline constexpr std::string_view kCannotOpenFile = "Impossible d'ouvrir le fichier %s";
 inline constexpr std::string_view kCannotCreateFile = "Impossible de créer le fichier %s";

@@ -44,7 +44,7 @@ void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
     TLitConfigResult result;
     try {
-        result.notesBuffer = ChargerNotes(book, folder);
+        result.notesBuffer = ChargerNotes(book, folder, &result.notesDroppedFrom);
     } catch (const EFileError&) {
         // The settings are read all the same, on the error's way out.
         LireParametres(book, folder);
@@ -54,23 +54,8 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
     return result;
 }
 
-std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder) {
-    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
-
-    const std::filesystem::path path = folder / kSettingsFileName;
-    const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
-    // Lines the program does not own are kept, so the old file must be read whole first;
-    // a file that exists but cannot be read must not be overwritten.
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    const bool exists =
-        ec ? ec != std::errc::no_such_file_or_directory : std::filesystem::exists(status);
-    const auto old = ReadWholeFile(path);
-    if (exists && !old) {
-        throw EFileError(failure);
-    }
-    TProfileFile ini(old.value_or(std::string()));
-
+std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_view old) {
+    TProfileFile ini(old);
     bool ok = ini.WriteString(kDateSection, kDatejour, book.Datejour);
     ok = ok && ini.WriteString(kValeurSection, kValeurEcheance, book.Edval);
     ini.WriteInteger(kOptionsSection, kCouleurFond, book.CouleurFond);
@@ -87,8 +72,29 @@ std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesyste
         book.RappelIndex >= 0 && book.RappelIndex < static_cast<int>(kRappelChoices.size());
     ini.WriteInteger(kConfigurationSection, kRappel,
                      choiceMade ? book.RappelIndex : kRappelParDefaut);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return ini.Bytes();
+}
 
-    if (!ok || ReplaceFileAtomically(path, ini.Bytes()) != TFileWriteStatus::Ok) {
+std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder) {
+    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
+
+    const std::filesystem::path path = folder / kSettingsFileName;
+    const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
+    // Lines the program does not own are kept, so the old file must be read whole first;
+    // a file that exists but cannot be read must not be overwritten. (A link whose target
+    // does not exist yet counts as missing: the save creates the target.)
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec) || ec;
+    const auto old = ReadWholeFile(path);
+    if (exists && !old) {
+        throw EFileError(failure);
+    }
+    const auto bytes = SettingsFileBytes(book, old.value_or(std::string()));
+    if (!bytes ||
+        ReplaceFileAtomically(path, *bytes, TReplaceNeeds::ReadWrite) != TFileWriteStatus::Ok) {
         throw EFileError(failure);
     }
     return buffer;

@@ -3,6 +3,7 @@
 #include "core/NoteBook.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ std::string TitreKey(int k);  // "Titre 1"
 // reports once the settings are read.
 struct TLitConfigResult {
     std::vector<std::string> notesBuffer;
+    // The notes file as read, when the reader dropped some of its lines (see GarderCopieNotes).
+    std::optional<std::string> notesDroppedFrom;
 };
 
 // Reads the notes file, then the settings file of `folder`, into the book: stored fields,
@@ -49,5 +52,9 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
 // line buffer.
 std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder);
+
+// The settings file's bytes for the book: `old` (the file as it is) with the 21 keys written
+// into it. nullopt when a value cannot be written in Windows-1252.
+std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_view old);
 
 }  // namespace veltrac

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/LocaleDates.h"
+#include "dateedit/Cp1252Validator.h"
 #include "dateedit/DateButton.h"
 #include "dateedit/DateButtonGeometry.h"
 #include "dateedit/EzDateParser.h"
@@ -15,6 +16,8 @@ namespace veltrac {
 TEzDateEdit::TEzDateEdit(const TEzDateEnvironment& environment, QWidget* parent)
     : QLineEdit(parent), environment_(environment) {
     setObjectName(QStringLiteral("EzDateEdit"));
+    // The date text goes into the settings file, which holds Windows-1252 only.
+    setValidator(new TCp1252Validator(this));
     button_ = new TDateButton(this);
     button_->resize(12, 17);
     button_->show();

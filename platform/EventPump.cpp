@@ -1,5 +1,7 @@
 #include "platform/EventPump.h"
 
+#include "platform/Termination.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -10,6 +12,10 @@ void TQtEventPump::ProcessEvents() {
 }
 
 void TQtEventPump::Wait(int milliseconds) {
+    if (termination_) {
+        termination_->WaitUnlessStopped(milliseconds);
+        return;
+    }
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 

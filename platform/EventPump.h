@@ -11,10 +11,17 @@ public:
     virtual void Wait(int milliseconds) = 0;
 };
 
+class TTerminationWatcher;
+
 class TQtEventPump final : public IEventPump {
 public:
+    // With a watcher, a stop request cuts the pause short and is handled at once.
+    explicit TQtEventPump(TTerminationWatcher* termination = nullptr) : termination_(termination) {}
     void ProcessEvents() override;
     void Wait(int milliseconds) override;
+
+private:
+    TTerminationWatcher* termination_;
 };
 
 }  // namespace veltrac::platform

@@ -1,9 +1,13 @@
 #include "platform/Termination.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSocketNotifier>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace veltrac::platform {
 
@@ -24,17 +28,44 @@ TTerminationWatcher::TTerminationWatcher(QObject* parent) : QObject(parent) {
         return;
     }
     notifier_ = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(g_fds[1], &byte, 1);
-        emit StopRequested();
-    });
+    connect(notifier_, &QSocketNotifier::activated, this, &TTerminationWatcher::Deliver);
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         ::sigaction(sig, &action, nullptr);
+    }
+}
+
+void TTerminationWatcher::Deliver() {
+    char byte;
+    [[maybe_unused]] const ssize_t n = ::read(g_fds[1], &byte, 1);
+    emit StopRequested();
+}
+
+void TTerminationWatcher::WaitUnlessStopped(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        if (g_fds[1] < 0) {
+            std::this_thread::sleep_for(left);
+            return;
+        }
+        pollfd request{g_fds[1], POLLIN, 0};
+        const int ready = ::poll(&request, 1, static_cast<int>(left.count()));
+        if (ready > 0) {
+            Deliver();
+            return;
+        }
+        if (ready < 0 && errno != EINTR) {
+            std::this_thread::sleep_for(left);
+            return;
+        }
     }
 }
 

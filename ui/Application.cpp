@@ -1,11 +1,16 @@
 #include "ui/Application.h"
 
+#include "core/AtomicFile.h"
 #include "core/DateText.h"
+#include "core/NotesFile.h"
+#include "core/Recovery.h"
+#include "core/Settings.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/EventPump.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
+#include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/StandardDialogs.h"
 #include "platform/SystemClock.h"
@@ -13,6 +18,7 @@
 #include "platform/Termination.h"
 #include "platform/TrayIcon.h"
 #include "print/QtPrintService.h"
+#include "ui/StopSave.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WindowAccessibility.h"
@@ -37,6 +43,18 @@ int RunApplication(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&translator);
     }
+    // One program per data folder: a second start brings the first one up and ends, before
+    // it reads or writes anything.
+    const QString folder = platform::ExecutableFolder();
+    platform::TSingleInstance instance(folder, platform::TSingleInstance::DefaultLockFolder());
+    if (!instance.Acquire()) {
+        return 0;
+    }
+    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kNotesFileName);
+    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kSettingsFileName);
+    // Watching from now on: a stop request also cuts short the start-up check's pause.
+    platform::TTerminationWatcher termination;
+
     platform::InstallFontSubstitutions();
     InstallWindowAccessibility();
 
@@ -46,32 +64,28 @@ int RunApplication(int argc, char** argv) {
     platform::TQtSound sound;
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;
-    platform::TQtEventPump pump;
+    platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TQtPrintService printer;
-    TServices services{dates,
-                       dialogs,
-                       sound,
-                       shell,
-                       tray,
-                       pump,
-                       standardDialogs,
-                       printer,
-                       platform::ExecutableFolder().toStdString(),
-                       platform::ExecutableFolder()};
+    TServices services{
+        dates, dialogs, sound, shell, tray, pump, standardDialogs, printer, folder.toStdString(),
+        folder};
 
     TForm1 form(services);
+    // Logging out or being told to stop ends the program in whatever state it is (the
+    // start-up's own boxes included), saved, or with a copy of the notes kept when the save
+    // fails.
+    const auto stop = [&form, &services] { SaveAndEnd(form, services.dataFolder); };
+    QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [stop](QSessionManager&) { stop(); });
     form.FormCreate();
     TSplash splash;
     form.SetSplash(&splash);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    // Logging out or being told to stop closes the window as the close button does, which
-    // saves both files first (and, if saving fails, says so and keeps running).
-    platform::TTerminationWatcher termination;
-    QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form,
-                     &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager&) { form.SaveNow(); });
+    QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
+                     &TForm1::TrayIconNotify);
+    TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
     form.ShowMainWindow();
     return QApplication::exec();
 }

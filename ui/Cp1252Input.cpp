@@ -1,6 +1,7 @@
 #include "ui/Cp1252Input.h"
 
 #include "core/Cp1252.h"
+#include "dateedit/Cp1252Validator.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,18 +20,6 @@ bool IsStorable(const QString& text) {
 }
 
 }  // namespace
-
-QString KeepCp1252(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    const auto codePoints = text.toUcs4();
-    for (const char32_t c : codePoints) {
-        if (IsCp1252Character(c)) {
-            out += QString::fromUcs4(&c, 1);
-        }
-    }
-    return out;
-}
 
 TNoteTextEdit::TNoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 

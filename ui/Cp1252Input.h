@@ -5,9 +5,6 @@
 
 namespace veltrac::ui {
 
-// Drops the characters Windows-1252 cannot hold (the files could not store them).
-QString KeepCp1252(const QString& text);
-
 // The note text area: whatever way text comes in (keys, input method, paste, drop), the
 // characters the notes file cannot hold are refused with a beep.
 class TNoteTextEdit : public QPlainTextEdit {

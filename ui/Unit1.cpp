@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
+#include "core/NotesFile.h"
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
@@ -110,12 +111,15 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        SetLines(TabSheet10->MemoMemoire,
-                 veltrac::LitConfig(book_, services_.dataFolder).notesBuffer);
+        TLitConfigResult read = veltrac::LitConfig(book_, services_.dataFolder);
+        notesDroppedFrom_ = std::move(read.notesDroppedFrom);
+        SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
     if (readError) {
         services_.dialogs.ShowError(*readError);
+        // The settings were read: their colour and font apply as on any start.
+        RunHandler([this] { ChargerOptionsNotes(); });
     } else {
         RunHandler([this] {
             ChargerOptionsNotes();
@@ -170,7 +174,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveNow() {
-    RunHandler([this] { SauveConfig(); });
+    SauveConfig();
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
@@ -248,7 +252,12 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
-    SetLines(TabSheet10->MemoMemoire, veltrac::SauveConfig(BookWithLines(), services_.dataFolder));
+    const TNoteBook& book = BookWithLines();
+    if (notesDroppedFrom_) {
+        GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
+        notesDroppedFrom_.reset();
+    }
+    SetLines(TabSheet10->MemoMemoire, veltrac::SauveConfig(book, services_.dataFolder));
 }
 
 void TForm1::Btvalidation1Click() {

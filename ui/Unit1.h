@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -50,7 +51,7 @@ public:
 
     const TNoteBook& Book() const { return book_; }
 
-    // Saves both files, showing the error if it fails (the desktop's session is ending).
+    // Saves both files and raises the save's error (the program is being stopped).
     void SaveNow();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
@@ -178,6 +179,8 @@ private:
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     TSplash* splash_ = nullptr;
+    // The notes file as read when the reader dropped lines: kept aside by the first save.
+    std::optional<std::string> notesDroppedFrom_;
     bool showing_ = false;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;

@@ -44,8 +44,12 @@ bool TestFolder::Exists(const std::string& name) const {
 }
 
 std::string TestFolder::Listing() const {
+    return ListFolder(path_);
+}
+
+std::string ListFolder(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -39,6 +39,8 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// Every entry of a folder, sorted, separated by blanks.
+std::string ListFolder(const std::filesystem::path& folder);
 std::string GoldenFile(const std::string& name);
 
 // The date context most tests use: French short dates, today fixed.

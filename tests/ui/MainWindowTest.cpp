@@ -5,18 +5,22 @@
 #include "dateedit/EzDateEdit.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
+#include "ui/StopSave.h"
 #include "ui/TextAreaLines.h"
 #include "ui/WindowAccessibility.h"
 
 #include <QAccessible>
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolButton>
@@ -82,6 +86,9 @@ private slots:
     void doubleClickOpensTheRowsNote();
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
+    void notesTheReaderDroppedAreKeptByTheFirstSave();
+    void notesOptionsApplyAfterANotesReadFailure();
+    void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
     void hideToTrayAndComeBack();
     void hideIsRefusedWithoutANotificationArea();
@@ -199,6 +206,19 @@ void MainWindowTest::titleAndTextRefuseWhatTheFilesCannotHold() {
     QGuiApplication::clipboard()->setText(QStringLiteral("\u2713 collé \U0001F600!"));
     memo->paste();
     QCOMPARE(memo->toPlainText(), QStringLiteral("€ ok collé !"));
+
+    // The date fields too: their text goes into the settings file.
+    for (const QString& name : {QStringLiteral("DatN1"), QStringLiteral("Datejour")}) {
+        auto* date = h.Find<TEzDateEdit>(name);
+        date->setReadOnly(false);
+        date->clear();
+        Type(date, QStringLiteral("1\u2713/0\u03b15"));
+        QCOMPARE(date->text(), QStringLiteral("1/05"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("/\U0001F600\u20ac2003"));
+        date->paste();
+        QCOMPARE(date->text(), QStringLiteral("1/05/€2003"));
+        QCOMPARE(date->cursorPosition(), date->text().size());
+    }
 }
 
 void MainWindowTest::eraseOneNote_data() {
@@ -381,6 +401,95 @@ void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
     QVERIFY(h.form->isVisible());
     QVERIFY(h.tray.IsInstalled());
     QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // not touched either
+}
+
+void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
+    Harness h;
+    const QByteArray asRead("N1!un\r\n\xff\xfe illisible\r\nN9!neuf\n");
+    {
+        QFile file(h.Path(QStringLiteral("Notes.not")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(asRead);
+    }
+    h.WriteFile(QStringLiteral("Notes.not.bak"), {QStringLiteral("plus ancienne")});
+    h.Start();
+    const auto bak = [&h] {
+        QFile file(h.Path(QStringLiteral("Notes.not.bak")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    h.form->SaveNow();
+    QCOMPARE(bak(), asRead);
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!un")});
+
+    // Only the first save: the file it now writes holds everything that was read.
+    h.WriteFile(QStringLiteral("Notes.not.bak"), {QStringLiteral("gardée par l'utilisateur")});
+    QVERIFY(h.form->close());
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not.bak")),
+             QStringList{QStringLiteral("gardée par l'utilisateur")});
+}
+
+void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
+    QStringList settings = Settings();
+    settings << QStringLiteral("[OPTIONS NOTES]") << QStringLiteral("Couleur du Fond=255")
+             << QStringLiteral("Taille de la Police de caractéres=14");
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), settings);
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be read
+    h.Start();
+    QCOMPARE(ToQt(h.journal).first(),
+             QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Notes.not").arg(h.dir.path()));
+    for (int k = 1; k <= 7; ++k) {
+        auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo%1").arg(k));
+        QCOMPARE(memo->palette().color(QPalette::Base), QColor(Qt::red));
+        QCOMPARE(memo->font().pointSize(), 14);
+    }
+}
+
+void MainWindowTest::stopSavesOrKeepsACopy() {
+    QTemporaryDir recovery;
+    {
+        Harness h;
+        h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+        h.Start();
+        h.journal.clear();
+        h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
+        QCOMPARE(
+            ui::SaveOrKeepCopy(*h.form, h.dir.path().toStdString(), recovery.path().toStdString()),
+            std::filesystem::path());
+        QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+                 (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
+        QCOMPARE(ToQt(h.journal), QStringList());  // nothing shown, nothing waited for
+    }
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be replaced by a file
+    h.Start();
+    h.journal.clear();
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("tapé"));
+    h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
+
+    const std::filesystem::path copy =
+        ui::SaveOrKeepCopy(*h.form, h.dir.path().toStdString(), recovery.path().toStdString());
+
+    QCOMPARE(QString::fromStdString(copy.parent_path().string()), recovery.path());
+    QFile notes(QString::fromStdString((copy / "Notes.not").string()));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("N2!tap\xe9\r\n"));
+    QFile ini(QString::fromStdString((copy / "Veltrac.ini").string()));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains("Titre 2=Garage\r\n"));
+    QCOMPARE(ToQt(h.journal), QStringList());
+    QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // left alone
+
+    // The next start says where, once.
+    ui::TellRecoveryCopies(h.dialogs, h.dir.path().toStdString(), recovery.path().toStdString());
+    ui::TellRecoveryCopies(h.dialogs, h.dir.path().toStdString(), recovery.path().toStdString());
+    QCOMPARE(ToQt(h.journal),
+             QStringList{QStringLiteral("Message:Veltrac n'a pas pu enregistrer vos notes lors de "
+                                        "son dernier arrêt. Une copie de vos notes et de vos "
+                                        "réglages a été gardée dans le dossier :\r%1")
+                             .arg(QString::fromStdString(copy.string()))});
 }
 
 void MainWindowTest::linesAreSavedAsDisplayed() {

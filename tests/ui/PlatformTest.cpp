@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <memory>
 
 using namespace veltrac;
 
@@ -29,6 +31,8 @@ private slots:
     void soundNamesAreBareFileNames();
     void carriageReturnsBreakMessageLines();
     void stopSignalReachesTheEventLoop();
+    void stopSignalCutsThePauseShort();
+    void oneProgramPerDataFolder();
 };
 
 void PlatformTest::applicationTitle_data() {
@@ -111,6 +115,41 @@ void PlatformTest::stopSignalReachesTheEventLoop() {
     std::raise(SIGTERM);
     QVERIFY(stop.wait(5000));
     QCOMPARE(stop.count(), 1);
+}
+
+void PlatformTest::stopSignalCutsThePauseShort() {
+    platform::TTerminationWatcher watcher;
+    QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
+    std::raise(SIGTERM);
+    // The request is delivered from inside the pause, before the event loop runs again.
+    watcher.WaitUnlessStopped(60000);
+    QCOMPARE(stop.count(), 1);
+    // Without a request the pause is only a pause.
+    watcher.WaitUnlessStopped(1);
+    QCOMPARE(stop.count(), 1);
+}
+
+void PlatformTest::oneProgramPerDataFolder() {
+    QTemporaryDir locks;
+    QTemporaryDir data;
+    QTemporaryDir otherData;
+    auto first = std::make_unique<platform::TSingleInstance>(data.path(), locks.path());
+    QSignalSpy comeUp(first.get(), &platform::TSingleInstance::ComeUpRequested);
+    QVERIFY(first->Acquire());
+
+    // The same folder by another path: refused, and the first is asked to come up.
+    platform::TSingleInstance second(data.path() + QStringLiteral("/."), locks.path());
+    QVERIFY(!second.Acquire());
+    QVERIFY(comeUp.wait(5000));
+    QCOMPARE(comeUp.count(), 1);
+
+    platform::TSingleInstance elsewhere(otherData.path(), locks.path());
+    QVERIFY(elsewhere.Acquire());
+
+    // Once the first has ended, the folder is free again.
+    first.reset();
+    platform::TSingleInstance third(data.path(), locks.path());
+    QVERIFY(third.Acquire());
 }
 
 QTEST_MAIN(PlatformTest)

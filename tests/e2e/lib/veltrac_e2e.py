@@ -111,6 +111,17 @@ def notes_lines(notes):
     return [f"N{k}!{line}" for k in range(1, NOTE_COUNT + 1) for line in notes.get(k, [])]
 
 
+# A folder where one note (the second) is due at NOW: every start-up check warns.
+NOW = "2003-03-10 10:00:00"
+TODAY = "10/03/2003"
+ONE_DUE_DATES = {**{k: "20/04/2003" for k in range(1, NOTE_COUNT + 1)}, 2: "11/03/2003"}
+ONE_DUE_TITLES = {2: "Dentiste"}
+
+
+def one_due_settings(datejour="07/03/2003"):
+    return windows_1252(settings_lines(datejour, ONE_DUE_DATES, ONE_DUE_TITLES))
+
+
 def check_file(path, expected, what):
     """Compares a file byte for byte, and on a difference shows both as lines."""
     path = Path(path)
@@ -351,8 +362,12 @@ class Program:
     def write(self, name, data):
         (self.folder / name).write_bytes(data)
 
-    def start(self, now):
-        """Starts the program with the clock set to `now` ("YYYY-MM-DD hh:mm:ss"), running."""
+    @property
+    def data_home(self):
+        """The desktop's data folder the program is given (where a recovery copy goes)."""
+        return self.folder.parent / "data-home"
+
+    def _launch(self, now, log_path):
         env = dict(os.environ)
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -364,14 +379,26 @@ class Program:
             "FAKETIME": f"@{now}",
             # libfaketime comes before the sanitizer runtime; Qt's caches are not leaks.
             "ASAN_OPTIONS": "detect_leaks=0:verify_asan_link_order=0:abort_on_error=1",
+            "XDG_DATA_HOME": str(self.data_home),
         })
         env.pop("LC_ALL", None)
-        log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
-                                        stdout=log, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL)
+        log = open(log_path, "ab")
+        process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
+                                   stdout=log, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL)
         log.close()
+        return process
+
+    def start(self, now):
+        """Starts the program with the clock set to `now` ("YYYY-MM-DD hh:mm:ss"), running."""
+        self.process = self._launch(now, self.log_path)
         self.pid_file.write_text(str(self.process.pid))
+
+    def start_another(self, now):
+        """Starts a second process of the program on the same folder; returns it."""
+        process = self._launch(now, self.log_path.with_suffix(".second.log"))
+        (self.pid_file.parent / "second.pid").write_text(str(process.pid))
+        return process
 
     def running(self):
         return self.process is not None and self.process.poll() is None
@@ -422,6 +449,13 @@ class Program:
         found = find(window, name=name, role=role)
         check(found is not None, f"no control {name!r} in the main window")
         return found
+
+    def answer_due_warning(self):
+        """Answers the start-up check's warning and waits for the window."""
+        alert, texts = self.wait_alert()
+        check(DUE_MESSAGE in texts, f"the message box says {texts!r}, not {DUE_MESSAGE!r}")
+        self.answer_alert(alert)
+        wait_for("the main window on screen", self.main_window_mapped)
 
     def wait_alert(self, caption=APP_NAME):
         """The message box on screen: its caption is checked, its text returned with it."""

@@ -1,0 +1,424 @@
+// What a save may replace and how: files the user could not write stay as they are, links
+// stay links, the temporary file never shows more than the final file, a killed save's
+// leftovers go at the next start, and notes the reader could not place are kept aside.
+#include "core/AtomicFile.h"
+#include "core/Errors.h"
+#include "core/NotesFile.h"
+#include "core/Recovery.h"
+#include "core/Settings.h"
+
+#include "TestFolder.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace veltrac {
+namespace {
+
+using test::DateFixture;
+using test::TestFolder;
+
+const std::string kOldNotes = "N1!ancienne note\r\n";
+const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
+const std::string kNewNotes = "N1!nouvelle note\r\n";
+
+// The unprivileged user a test run as root acts as ("nobody").
+constexpr uid_t kOtherUid = 65534;
+constexpr gid_t kOtherGid = 65534;
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Runs `step` in a child process as an ordinary user (root drops to "nobody": root may
+// write any file, a user may not) and returns what it returned.
+std::string AsOrdinaryUser(const std::function<std::string()>& step) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return "pipe failed";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string out;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGid) != 0 ||
+                                 ::setuid(kOtherUid) != 0)) {
+            out = "could not drop privileges";
+        } else {
+            out = step();
+        }
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return out;
+}
+
+class SavePathTest : public ::testing::Test {
+public:  // the cases' set-ups use the helpers
+    void SetUp() override {
+        book.Note(1).Lignes = {"nouvelle note"};
+        book.Note(1).Titre = "nouveau";
+        // The ordinary user must be able to create files in the folder.
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    }
+
+    std::string SaveError() {
+        try {
+            SauveConfig(book, folder);
+        } catch (const EFileError& e) {
+            return e.Message();
+        }
+        return "saved";
+    }
+
+    // A file of the ordinary user's with these bits.
+    void OwnFile(const std::string& name, const std::string& bytes, mode_t mode) {
+        Write(name, bytes);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown((folder / name).c_str(), kOtherUid, kOtherGid), 0);
+        }
+        ASSERT_EQ(::chmod((folder / name).c_str(), mode), 0);
+    }
+
+    // A file the ordinary user can neither read nor write: another owner's 0600 file (or,
+    // not running as root, one's own with no bits at all).
+    void ForeignFile(const std::string& name, const std::string& bytes) {
+        Write(name, bytes);
+        ASSERT_EQ(::chmod((folder / name).c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
+    }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        dir.Write(std::filesystem::relative(folder / name, dir.Path()).string(), bytes);
+    }
+    // Read back with the test's own rights.
+    std::string Read(const std::string& name) const {
+        std::filesystem::permissions(folder / name, std::filesystem::perms::owner_read,
+                                     std::filesystem::perm_options::add);
+        return test::ReadFile(folder / name);
+    }
+    TestFolder dir;
+    std::filesystem::path folder = dir.Path();  // where the case's files are
+    DateFixture f;
+    TNoteBook book{f.dates};
+};
+
+TEST_F(SavePathTest, FilesTheUserCannotWriteAreLeftAsTheyAre) {
+    struct Case {
+        const char* name;
+        std::function<void(SavePathTest&)> prepare;
+        std::string error;  // with the folder's path where "%s" stands
+        std::string notesAfter;
+    };
+    const std::string cannotCreateNotes = "Impossible de créer le fichier %s/Notes.not";
+    const std::string cannotWriteSettings = "Impossible d'écrire dans %s/Veltrac.ini";
+    const Case cases[] = {
+        {"notes file of another owner",
+         [](SavePathTest& t) {
+             t.ForeignFile("Notes.not", kOldNotes);
+             t.OwnFile("Veltrac.ini", kOldSettings, 0644);
+         },
+         cannotCreateNotes, kOldNotes},
+        {"read-only notes file",
+         [](SavePathTest& t) {
+             t.OwnFile("Notes.not", kOldNotes, 0444);
+             t.OwnFile("Veltrac.ini", kOldSettings, 0644);
+         },
+         cannotCreateNotes, kOldNotes},
+        {"read-only settings file",
+         [](SavePathTest& t) {
+             t.OwnFile("Notes.not", kOldNotes, 0644);
+             t.OwnFile("Veltrac.ini", kOldSettings, 0444);
+         },
+         cannotWriteSettings, kNewNotes},
+        {"settings file that cannot be read",
+         [](SavePathTest& t) {
+             t.OwnFile("Notes.not", kOldNotes, 0644);
+             t.OwnFile("Veltrac.ini", kOldSettings, 0200);
+         },
+         cannotWriteSettings, kNewNotes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = dir / c.name;
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+        c.prepare(*this);
+        const std::string error = AsOrdinaryUser([this] { return SaveError(); });
+        EXPECT_EQ(error, FormatMessage(c.error, folder.string()));
+        EXPECT_EQ(Read("Notes.not"), c.notesAfter);
+        EXPECT_EQ(Read("Veltrac.ini"), kOldSettings);
+        EXPECT_EQ(test::ListFolder(folder), "Notes.not Veltrac.ini");
+    }
+}
+
+TEST_F(SavePathTest, LinksStayLinksAndTheirTargetsAreReplaced) {
+    std::filesystem::create_directory(dir / "synced");
+    dir.Write("synced/notes", kOldNotes);
+    dir.Write("synced/settings", kOldSettings);
+    std::filesystem::create_symlink(dir / "synced" / "notes", dir / "Notes.not");
+    // Relative, and through a second link.
+    std::filesystem::create_symlink("synced/settings", dir / "middle.ini");
+    std::filesystem::create_symlink("middle.ini", dir / "Veltrac.ini");
+
+    SauveConfig(book, dir.Path());
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Notes.not"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Veltrac.ini"));
+    EXPECT_EQ(dir.Read("synced/notes"), kNewNotes);
+    EXPECT_NE(dir.Read("synced/settings").find("Titre 1=nouveau"), std::string::npos);
+    EXPECT_NE(dir.Read("synced/settings").find("[Date du jour]"), std::string::npos);
+    EXPECT_EQ(dir.Listing(), "Notes.not Veltrac.ini middle.ini synced");
+
+    // A link to a file not there yet: the save creates the target.
+    std::filesystem::remove(dir / "synced" / "notes");
+    SauveConfig(book, dir.Path());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Notes.not"));
+    EXPECT_EQ(dir.Read("synced/notes"), kNewNotes);
+    EXPECT_EQ(test::ListFolder(dir / "synced"), "notes settings");
+}
+
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode & 07777);
+    return text;
+}
+
+// Watches the folder during a save and records the permission bits of its temporary file
+// when it appears and once its bytes are written: "created 0600 written 0640".
+class TemporaryWatcher {
+public:
+    explicit TemporaryWatcher(const std::filesystem::path& folder)
+        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), folder_(folder) {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TemporaryWatcher() {
+        if (thread_.joinable()) {
+            Finish();
+        }
+        ::close(fd_);
+    }
+    std::string Finish() {
+        stop_ = true;
+        thread_.join();
+        return seen_;
+    }
+
+private:
+    void Run() {
+        int tempFd = -1;
+        bool written = false;
+        while (true) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) {
+                if (stop_) {
+                    break;
+                }
+                continue;
+            }
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
+                const std::string name = e->len ? e->name : "";
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (name.rfind(".Notes.not.tmp", 0) != 0) {
+                    continue;
+                }
+                struct stat st {};
+                if ((e->mask & IN_CREATE) && tempFd < 0) {
+                    // Held open, the file can still be looked at once renamed.
+                    tempFd = ::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+                    if (tempFd >= 0 && ::fstat(tempFd, &st) == 0) {
+                        seen_ = "created " + Octal(st.st_mode);
+                    }
+                } else if ((e->mask & IN_MODIFY) && tempFd >= 0 && !written &&
+                           ::fstat(tempFd, &st) == 0) {
+                    seen_ += " written " + Octal(st.st_mode);
+                    written = true;
+                }
+            }
+        }
+        if (tempFd >= 0) {
+            ::close(tempFd);
+        }
+    }
+
+    int fd_;
+    std::filesystem::path folder_;
+    std::atomic<bool> stop_{false};
+    std::string seen_;
+    std::thread thread_;
+};
+
+TEST_F(SavePathTest, TemporaryFileNeverShowsMoreThanTheFinalFile) {
+    struct Case {
+        const char* name;
+        std::optional<mode_t> existing;  // nullopt: no file yet
+        mode_t umask;
+        mode_t final;
+    };
+    const Case cases[] = {
+        {"private file under an open umask", 0600, 022, 0600},
+        {"group-readable file under a closed umask", 0640, 077, 0640},
+        {"new file under a closed umask", std::nullopt, 077, 0600},
+        {"new file under an open umask", std::nullopt, 022, 0644},
+    };
+    // Big enough that writing takes a while after the file appears.
+    const std::string bytes(8 << 20, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "Notes.not");
+        if (c.existing) {
+            dir.Write("Notes.not", kOldNotes);
+            ::chmod((dir / "Notes.not").c_str(), *c.existing);
+        }
+        const mode_t before = ::umask(c.umask);
+        TemporaryWatcher watcher(dir.Path());
+        ASSERT_EQ(ReplaceFileAtomically(dir / "Notes.not", bytes), TFileWriteStatus::Ok);
+        ::umask(before);
+        const std::string seen = watcher.Finish();
+        EXPECT_EQ(ModeOf(dir / "Notes.not"), c.final);
+        // Created with the owner's bits only or the final ones, and with exactly the final
+        // ones once bytes are in.
+        const std::string written = " written " + Octal(c.final);
+        EXPECT_TRUE(seen == "created 0600" + written ||
+                    seen == "created " + Octal(c.final) + written)
+            << seen;
+    }
+}
+
+TEST_F(SavePathTest, LeftoversOfAKilledSaveGoAtTheNextStart) {
+    std::filesystem::create_directory(dir / "target");
+    std::filesystem::create_symlink("target/real.ini", dir / "Veltrac.ini");
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".Notes.not.tmp123456789", true},
+        {".Notes.not.tmp0", true},
+        {"target/.real.ini.tmp42", true},  // beside the settings file's link target
+        {".Notes.not.tmp", false},
+        {".Notes.not.tmp12a", false},
+        {"Notes.not.tmp12", false},
+        {".Veltrac.ini.tmp7", false},  // the settings file is a link: its saves are elsewhere
+        {".Autre.not.tmp5", false},
+    };
+    for (const Case& c : cases) {
+        dir.Write(c.name, "x");
+    }
+    // Neither a folder nor a link of that name is removed, nor what the link points at.
+    std::filesystem::create_directory(dir / ".Notes.not.tmp55");
+    dir.Write("precious", "x");
+    std::filesystem::create_symlink("precious", dir / ".Notes.not.tmp66");
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir / "Notes.not") +
+                  RemoveLeftoverTemporaries(dir / "Veltrac.ini"),
+              3);
+    for (const Case& c : cases) {
+        EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".Notes.not.tmp55"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".Notes.not.tmp66"));
+    EXPECT_TRUE(dir.Exists("precious"));
+}
+
+TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
+    struct Case {
+        const char* name;
+        std::string file;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"every line a note's", "N1!un\r\nN7!sept\r\n", false},
+        {"empty file", "", false},
+        {"no line a note's", std::string("\x00\xff garbage\r\nmore\n", 17), true},
+        {"one line dropped", "N1!un\r\nN9!neuf\r\n", true},
+        {"a blank line", "N1!un\r\n\r\nN2!deux", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("Notes.not", c.file);
+        TNoteBook read(f.dates);
+        const TLitConfigResult result = LitConfig(read, dir.Path());
+        ASSERT_EQ(result.notesDroppedFrom.has_value(), c.kept);
+        if (c.kept) {
+            dir.Write("Notes.not.bak", "an older copy");
+            GarderCopieNotes(dir.Path(), *result.notesDroppedFrom);
+            EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
+        }
+    }
+}
+
+TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {
+    const std::filesystem::path root = dir / "recovery";
+    const std::filesystem::path data = dir / "data";
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directory(data);
+    std::filesystem::create_directory(other);
+    dir.Write("data/Veltrac.ini", "[Mine]\r\ncl\xe9=valeur\r\n" + kOldSettings);
+    book.Note(2).Lignes = {"deux \u2713 fin"};  // a character the files cannot hold
+
+    const auto copy = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
+    const auto second = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
+    EcrireCopieDeSecours(book, other, root, "2003-02-14_11-00-00");
+
+    EXPECT_EQ(copy, root / "2003-02-14_10-30-00");
+    EXPECT_EQ(second, root / "2003-02-14_10-30-00-2");
+    EXPECT_EQ(ModeOf(copy), 0700u);
+    EXPECT_EQ(test::ReadFile(copy / "Notes.not"), "N1!nouvelle note\r\nN2!deux ? fin\r\n");
+    const std::string settings = test::ReadFile(copy / "Veltrac.ini");
+    EXPECT_EQ(settings.rfind("[Mine]\r\ncl\xe9=valeur\r\n[Titre Note]\r\nTitre 1=nouveau\r\n", 0),
+              0u);
+
+    EXPECT_EQ(CopiesDeSecoursASignaler(root, dir / "data" / ".." / "data"),
+              (std::vector<std::filesystem::path>{copy, second}));
+    EXPECT_TRUE(CopiesDeSecoursASignaler(root, data).empty());  // once only
+    EXPECT_EQ(CopiesDeSecoursASignaler(root, other).size(), 1u);
+    EXPECT_TRUE(CopiesDeSecoursASignaler(dir / "none", data).empty());
+    EXPECT_EQ(MessageCopiesDeSecours({copy}),
+              "Veltrac n'a pas pu enregistrer vos notes lors de son dernier arrêt. Une copie de "
+              "vos notes et de vos réglages a été gardée dans le dossier :\r" +
+                  copy.string());
+}
+
+TEST(RecoveryRootTest, FollowsTheDesktopsDataFolder) {
+    const std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_DATA_HOME", "/d", 1);
+    ::setenv("HOME", "/h", 1);
+    EXPECT_EQ(RecoveryRoot(), "/d/Veltrac/recovery");
+    ::setenv("XDG_DATA_HOME", "relative", 1);  // ignored, as the desktop's rules say
+    EXPECT_EQ(RecoveryRoot(), "/h/.local/share/Veltrac/recovery");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(RecoveryRoot(), "/h/.local/share/Veltrac/recovery");
+    oldData.empty() ? ::unsetenv("XDG_DATA_HOME") : ::setenv("XDG_DATA_HOME", oldData.c_str(), 1);
+    ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace veltrac

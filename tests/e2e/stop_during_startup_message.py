@@ -1,0 +1,32 @@
+"""Told to stop (a logout's SIGTERM) while the start-up warning is up: the program saves both
+files and ends; the window does not come up afterwards."""
+
+import signal
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+
+from veltrac_e2e import (DUE_MESSAGE, NOW, TODAY, check, check_equal, check_file,  # noqa: E402
+                         notes_lines, one_due_settings, run, windows_1252)
+
+NOTES = {2: ["Rendez-vous à 9 h"]}
+
+
+def test(program):
+    program.write("Veltrac.ini", one_due_settings())
+    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
+    program.start(NOW)
+    _, texts = program.wait_alert()
+    check(DUE_MESSAGE in texts, f"the message box says {texts!r}")
+
+    program.process.send_signal(signal.SIGTERM)
+    check_equal(program.wait_exit(), 0, "exit code of the program")
+    check(not program.main_window_mapped(), "the main window came up")
+    # Saved: the start-up check had set the date of the day.
+    check_file(program.folder / "Veltrac.ini", one_due_settings(TODAY), "settings file")
+    check_file(program.folder / "Notes.not", windows_1252(notes_lines(NOTES)), "notes file")
+
+
+if __name__ == "__main__":
+    sys.exit(run(test))
