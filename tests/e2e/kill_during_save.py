@@ -1,6 +1,6 @@
-"""A large notes file saved again and again by stop requests, each save killed outright at a
-different moment: every start after that finds both files whole, and no temporary file of a
-killed save is left once the program has started."""
+"""A large notes file saved by stop requests, each save killed outright: as soon as its
+temporary file appears (in the middle of the save), or at once. Every start after that finds
+both files whole, and no temporary file of a killed save is left once it has started."""
 
 import signal
 import sys
@@ -12,9 +12,11 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 from veltrac_e2e import (DUE_MESSAGE, NOW, TODAY, check, check_equal, notes_lines,  # noqa: E402
                          one_due_settings, run, windows_1252)
 
-# About 1 MB: a save takes long enough to be cut.
+# About 1 MB: writing it takes long enough to be cut.
 NOTES = {k: [f"ligne {i} de la note {k} " + "x" * 40 for i in range(2500)] for k in range(1, 8)}
-KILL_AFTER = (0.0, 0.05, 0.2)
+# When each save is killed: at its temporary file's first sight, or with no wait at all.
+MIDWAY, AT_ONCE = "midway", "at once"
+KILLS = (MIDWAY, MIDWAY, AT_ONCE)
 
 
 def temporaries(folder):
@@ -33,12 +35,13 @@ def test(program):
     program.write("Veltrac.ini", one_due_settings())
 
     left_behind = 0
-    for delay in KILL_AFTER:
+    for when in KILLS:
         program.start(NOW)
         wait_for_check(program)
         check_equal(temporaries(program.folder), [], "temporary files once started")
         program.process.send_signal(signal.SIGTERM)
-        time.sleep(delay)
+        while when == MIDWAY and program.running() and not temporaries(program.folder):
+            time.sleep(0.001)
         program.process.send_signal(signal.SIGKILL)
         program.wait_exit()
         left_behind += len(temporaries(program.folder))
@@ -48,6 +51,7 @@ def test(program):
 
     # Whether or not a kill landed inside a save, a start removes what one leaves.
     program.write(".Notes.not.tmp123456", notes[:1000])
+    program.write(".Veltrac.ini.tmp654321", b"[Date du jour]")
     program.start(NOW)
     wait_for_check(program)
     check_equal(temporaries(program.folder), [], "temporary files once started")
