@@ -15,7 +15,7 @@ CTEST_ARGS  ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps build install run test bench fuzz format clean
+.PHONY: all deps build install run test check-format bench fuzz format clean
 
 all: build
 
@@ -32,8 +32,9 @@ install: build
 run: install
 	cd "$(INSTALL_DIR)" && ./Veltrac
 
-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRAC_SANITIZE=ON
+# The test build is the one CI runs: the tree must be formatted and compile without a warning.
+test: deps check-format
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRAC_SANITIZE=ON -DVELTRAC_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
@@ -50,7 +51,11 @@ fuzz:
 	bash tests/fuzz/run $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails, naming each place, where a tracked source differs from what `make format` would write.
+check-format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD_DIR)
