@@ -35,8 +35,4 @@ QString FindInFolder(const QString& folder, const QString& name) {
     return {};
 }
 
-QString FindBesideExecutable(const QString& name) {
-    return FindInFolder(ExecutableFolder(), name);
-}
-
 }  // namespace veltrac::platform

@@ -12,8 +12,7 @@ QString ApplicationTitle();
 // The folder of the running executable, where the data files live.
 QString ExecutableFolder();
 
-// A file beside the executable, its name matched without regard to case; empty when none.
-QString FindBesideExecutable(const QString& name);
+// A file in the folder, its name matched without regard to case; empty when none.
 QString FindInFolder(const QString& folder, const QString& name);
 
 }  // namespace veltrac::platform
