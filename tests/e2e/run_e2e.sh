@@ -45,7 +45,9 @@ fi
 if ! /usr/bin/python3 -c 'import pyatspi, Xlib' 2>/dev/null; then
     skip "/usr/bin/python3 lacks pyatspi or Xlib (packages python3-pyatspi, python3-xlib)"
 fi
-if [[ ! -f /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 ]]; then
+# The tests start the program on a fixed date through this library.
+export VELTRAC_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+if [[ ! -f $VELTRAC_FAKETIME_LIB ]]; then
     skip "libfaketime is missing (package faketime)"
 fi
 

@@ -24,7 +24,8 @@ from Xlib import display as xdisplay
 
 # Generous: the program is a sanitizer build, and CI machines are busy.
 TIMEOUT = 60.0
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# run_e2e.sh says where libfaketime is, having checked that it is there.
+FAKETIME_LIB = os.environ["VELTRAC_FAKETIME_LIB"]
 
 MAIN_TITLE = "Veltrac v1.1"
 APP_NAME = "Veltrac"
