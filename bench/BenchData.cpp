@@ -2,9 +2,6 @@
 
 #include "core/DateTime.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace veltrac::bench {
 
 namespace {
@@ -73,20 +70,6 @@ void FillBook(TNoteBook& book, int firstDueInDays) {
         }
     }
     book.ActualiserTitresImpression();
-}
-
-TScratchFolder::TScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veltrac-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a scratch folder in " + pattern);
-    }
-    path_ = pattern;
-}
-
-TScratchFolder::~TScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace veltrac::bench

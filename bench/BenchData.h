@@ -2,7 +2,6 @@
 
 #include "core/NoteBook.h"
 
-#include <filesystem>
 #include <string>
 
 namespace veltrac::bench {
@@ -16,18 +15,5 @@ void FillBook(TNoteBook& book, int firstDueInDays = 20);
 
 // A paragraph of French text of about `characters` characters, with no line break.
 std::string LongParagraph(std::size_t characters, int seed);
-
-// A fresh folder for data files, removed when the object goes.
-class TScratchFolder {
-public:
-    TScratchFolder();
-    ~TScratchFolder();
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace veltrac::bench

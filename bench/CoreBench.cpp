@@ -1,6 +1,7 @@
 // The note book's own work, without any window: reading both files at start-up, the two
 // due-date passes, saving (in memory and through to the disk), and the two date readers.
 #include "BenchData.h"
+#include "TestFolder.h"
 
 #include "core/Clock.h"
 #include "core/Cp1252.h"
@@ -9,12 +10,9 @@
 #include "core/NotesFile.h"
 #include "core/ProfileFile.h"
 #include "core/Settings.h"
-#include "dateedit/EzDateParser.h"
+#include "dateedit/model/EzDateParser.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -26,18 +24,13 @@ const TDateText kDates(TLocaleDates::French(), kClock);
 
 // A folder holding the settings and notes files as the program writes them.
 struct TSavedBook {
-    TScratchFolder folder;
+    test::TestFolder folder;
     TNoteBook book{kDates};
     TSavedBook() {
         FillBook(book);
         SauveConfig(book, folder.Path());
     }
-    std::string Bytes(const char* name) const {
-        std::ifstream in(folder.Path() / name, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
+    std::string Bytes(const char* name) const { return folder.Read(name); }
 };
 
 // ---- start-up reading ------------------------------------------------------------------

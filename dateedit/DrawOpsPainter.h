@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dateedit/CalendarDrawOps.h"
+#include "dateedit/model/CalendarDrawOps.h"
 
 #include <QColor>
 #include <QFont>

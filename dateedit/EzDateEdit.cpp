@@ -4,8 +4,8 @@
 #include "core/LocaleDates.h"
 #include "dateedit/Cp1252Validator.h"
 #include "dateedit/DateButton.h"
-#include "dateedit/DateButtonGeometry.h"
-#include "dateedit/EzDateParser.h"
+#include "dateedit/model/DateButtonGeometry.h"
+#include "dateedit/model/EzDateParser.h"
 
 #include <QApplication>
 #include <QFocusEvent>

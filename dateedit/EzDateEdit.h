@@ -2,7 +2,7 @@
 
 #include "core/DateTime.h"
 #include "dateedit/EzDateEnvironment.h"
-#include "dateedit/EzDateTypes.h"
+#include "dateedit/model/EzDateTypes.h"
 
 #include <QLineEdit>
 

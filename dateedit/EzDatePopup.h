@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/DateTime.h"
-#include "dateedit/CalendarModel.h"
 #include "dateedit/DrawOpsPainter.h"
 #include "dateedit/EzDateEnvironment.h"
+#include "dateedit/model/CalendarModel.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #include "print/PrinterOutput.h"
 
-#include "print/PageLayout.h"
-#include "print/PrintErrors.h"
 #include "print/QtFontMetrics.h"
+#include "print/model/PageLayout.h"
+#include "print/model/PrintErrors.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PageLayout.h"
+#include "print/model/PageLayout.h"
 
 #include <QFont>
 #include <QFontMetrics>

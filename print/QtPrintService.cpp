@@ -1,7 +1,7 @@
 #include "print/QtPrintService.h"
 
-#include "print/PrintErrors.h"
 #include "print/PrinterOutput.h"
+#include "print/model/PrintErrors.h"
 
 #include <QEvent>
 #include <QPageRanges>

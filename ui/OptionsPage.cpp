@@ -1,7 +1,7 @@
 #include "ui/OptionsPage.h"
 
 #include "platform/Appearance.h"
-#include "print/NoteText.h"
+#include "print/model/NoteText.h"
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/RadioGroup.h"

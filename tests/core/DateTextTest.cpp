@@ -83,7 +83,7 @@ TEST(DateText, ConvertsTheFrenchShortForm) {
                     << c.name;
             }
         } else {
-            EXPECT_EQ(day, f.Day(c.year, c.month, c.day)) << c.name;
+            EXPECT_EQ(day, test::Day(c.year, c.month, c.day)) << c.name;
         }
     }
 }

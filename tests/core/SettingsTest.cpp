@@ -147,8 +147,9 @@ TEST_F(SettingsTest, GoldenFilesForAnEmptyFolder) {
     book.Note(7).Titre = "Dernière";
     const auto buffer = SauveConfig(book, dir.Path());
     EXPECT_EQ(buffer.size(), 5u);
-    EXPECT_EQ(dir.Read("Notes.not"), test::GoldenFile("Notes.not"));
-    EXPECT_EQ(dir.Read("Veltrac.ini"), test::GoldenFile("Veltrac.ini"));
+    const std::filesystem::path golden(VELTRAC_GOLDEN_DIR);
+    EXPECT_EQ(dir.Read("Notes.not"), test::ReadFile(golden / "Notes.not"));
+    EXPECT_EQ(dir.Read("Veltrac.ini"), test::ReadFile(golden / "Veltrac.ini"));
     EXPECT_EQ(dir.Listing(), "Notes.not Veltrac.ini");
 
     // And they read back into the same book.

@@ -1,6 +1,7 @@
-#include "dateedit/CalendarModel.h"
+#include "dateedit/model/CalendarModel.h"
 
 #include "CalendarTestLocale.h"
+#include "TestFolder.h"
 #include "core/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 namespace veltrac {
 namespace {
 
-std::int32_t Day(int y, int m, int d) {
-    return *TryEncodeDate(y, m, d);
-}
+using test::Day;
 
 TCalendarModel MakeModel(std::int32_t date) {
     TCalendarModel model(TCalendarGeometry(8, 17), EnglishLocale());

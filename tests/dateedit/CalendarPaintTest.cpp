@@ -1,21 +1,16 @@
-#include "dateedit/CalendarModel.h"
+#include "dateedit/model/CalendarModel.h"
 
 #include "CalendarTestLocale.h"
+#include "TestFolder.h"
 #include "core/DateTime.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace veltrac {
 namespace {
 
 std::string ReadGolden(const std::string& name) {
-    std::ifstream in(std::string(VELTRAC_DATEEDIT_GOLDEN_DIR) + "/" + name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::ReadFile(std::filesystem::path(VELTRAC_DATEEDIT_GOLDEN_DIR) / name);
 }
 
 // The whole window for 14 February 2003 with U = 8 and H = 17: frame, title, headings, the

@@ -1,3 +1,4 @@
+#include "TestFolder.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
@@ -20,9 +21,7 @@ using namespace veltrac;
 
 namespace {
 
-std::int32_t Day(int y, int m, int d) {
-    return *TryEncodeDate(y, m, d);
-}
+using test::Day;
 
 // Runs `drive` on the calendar that the next click opens, once its modal loop is running,
 // and closes it with Cancel if `drive` left it open, so a failing test never hangs.

@@ -1,4 +1,4 @@
-#include "dateedit/EzDateParser.h"
+#include "dateedit/model/EzDateParser.h"
 
 #include "core/DateTime.h"
 #include "core/LocaleDates.h"

@@ -6,7 +6,7 @@
 #include "FuzzCheck.h"
 #include "core/DateTime.h"
 #include "core/LocaleDates.h"
-#include "dateedit/EzDateParser.h"
+#include "dateedit/model/EzDateParser.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "print/PageLayout.h"
+#include "print/model/PageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Printing through the Qt adapter into PDF files, read back with pdftotext.
-#include "print/NoteText.h"
-#include "print/PageLayout.h"
-#include "print/PrintErrors.h"
 #include "print/PrinterOutput.h"
 #include "print/QtFontMetrics.h"
 #include "print/QtPrintService.h"
+#include "print/model/NoteText.h"
+#include "print/model/PageLayout.h"
+#include "print/model/PrintErrors.h"
 
 #include "BookFixture.h"
 

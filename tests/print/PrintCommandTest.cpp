@@ -1,5 +1,5 @@
-#include "print/PrintErrors.h"
-#include "print/PrintService.h"
+#include "print/model/PrintErrors.h"
+#include "print/model/PrintService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Prints "Toutes les Notes" of a fixed note book through the real print service, on the
 // system's default printer, answering the print dialog without showing it. The spooler test
 // runs it against a real print queue. Usage: print_spool_driver [copies]
-#include "print/NoteText.h"
-#include "print/PrintErrors.h"
 #include "print/QtPrintService.h"
+#include "print/model/NoteText.h"
+#include "print/model/PrintErrors.h"
 
 #include "BookFixture.h"
 

@@ -6,10 +6,6 @@
 
 namespace veltrac::test {
 
-std::int32_t Day(int year, int month, int day) {
-    return *TryEncodeDate(year, month, day);
-}
-
 QStringList ToQt(const Journal& journal) {
     QStringList out;
     for (const std::string& entry : journal) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dateedit/EzDateTypes.h"
+#include "dateedit/model/EzDateTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/LocaleDates.h"
-#include "dateedit/CalendarDrawOps.h"
-#include "dateedit/CalendarGeometry.h"
+#include "dateedit/model/CalendarDrawOps.h"
+#include "dateedit/model/CalendarGeometry.h"
 
 #include <array>
 #include <cstdint>

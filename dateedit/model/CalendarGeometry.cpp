@@ -1,4 +1,4 @@
-#include "dateedit/CalendarGeometry.h"
+#include "dateedit/model/CalendarGeometry.h"
 
 #include <cmath>
 

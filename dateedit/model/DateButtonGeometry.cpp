@@ -1,4 +1,4 @@
-#include "dateedit/DateButtonGeometry.h"
+#include "dateedit/model/DateButtonGeometry.h"
 
 namespace veltrac {
 

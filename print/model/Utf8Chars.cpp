@@ -1,4 +1,4 @@
-#include "print/Utf8Chars.h"
+#include "print/model/Utf8Chars.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "dateedit/CalendarDrawOps.h"
+#include "dateedit/model/CalendarDrawOps.h"
 
 namespace veltrac {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fakes.h"
+#include "TestFolder.h"
 #include "core/LocaleDates.h"
 #include "ui/Services.h"
 #include "ui/Unit1.h"
@@ -49,7 +50,6 @@ public:
     std::unique_ptr<ui::TSplash> splash;
 };
 
-std::int32_t Day(int year, int month, int day);
 // The journal as Qt strings, for comparisons that print well.
 QStringList ToQt(const Journal& journal);
 

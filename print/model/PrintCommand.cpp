@@ -1,4 +1,4 @@
-#include "print/PrintService.h"
+#include "print/model/PrintService.h"
 
 namespace veltrac {
 

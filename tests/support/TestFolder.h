@@ -41,15 +41,16 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 // Every entry of a folder, sorted, separated by blanks.
 std::string ListFolder(const std::filesystem::path& folder);
-std::string GoldenFile(const std::string& name);
+
+// The day number of a valid date.
+inline std::int32_t Day(int year, int month, int day) {
+    return *TryEncodeDate(year, month, day);
+}
 
 // The date context most tests use: French short dates, today fixed.
 struct DateFixture {
     explicit DateFixture(int year = 2003, int month = 2, int day = 14)
-        : clock(*TryEncodeDate(year, month, day)), dates(TLocaleDates::French(), clock) {}
-    std::int32_t Day(int year, int month, int day) const {
-        return *TryEncodeDate(year, month, day);
-    }
+        : clock(Day(year, month, day)), dates(TLocaleDates::French(), clock) {}
     void SetToday(int year, int month, int day) { clock.Set(Day(year, month, day)); }
 
     TFixedClock clock;

@@ -88,8 +88,4 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
-std::string GoldenFile(const std::string& name) {
-    return ReadFile(std::filesystem::path(VELTRAC_GOLDEN_DIR) / name);
-}
-
 }  // namespace veltrac::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dateedit/CalendarGeometry.h"
+#include "dateedit/model/CalendarGeometry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "print/NoteText.h"
+#include "print/model/NoteText.h"
 
 namespace veltrac {
 

@@ -9,8 +9,8 @@
 #include "platform/Sound.h"
 #include "platform/StandardDialogs.h"
 #include "platform/TrayIcon.h"
-#include "print/PrintErrors.h"
-#include "print/PrintService.h"
+#include "print/model/PrintErrors.h"
+#include "print/model/PrintService.h"
 
 #include <QStringList>
 #include <deque>

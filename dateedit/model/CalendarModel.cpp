@@ -1,4 +1,4 @@
-#include "dateedit/CalendarModel.h"
+#include "dateedit/model/CalendarModel.h"
 
 #include "core/DateTime.h"
 

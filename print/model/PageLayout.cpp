@@ -1,6 +1,6 @@
-#include "print/PageLayout.h"
+#include "print/model/PageLayout.h"
 
-#include "print/Utf8Chars.h"
+#include "print/model/Utf8Chars.h"
 
 #include <algorithm>
 
