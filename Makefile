@@ -9,13 +9,15 @@ FUZZ_SECONDS ?= 60
 # The program keeps its data files beside its executable, so it lives in a folder of the
 # user's that no clean or rebuild touches.
 INSTALL_DIR ?= $(HOME)/Veltrac
+# `make install AUTOSTART=0` leaves out the entry that starts the program at login.
+AUTOSTART   ?= 1
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 # Compiles are shared between checkouts of the tree (ccache keys on paths below this one).
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps build install run test check-format bench fuzz format clean
+.PHONY: all deps build install uninstall run test check-format bench fuzz format clean
 
 all: build
 
@@ -26,8 +28,15 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRAC_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The program's folder, then, for the user who runs it, the applications-menu entry, the
+# icon and the start at login.
 install: build
 	cmake --install $(RELEASE_DIR) --prefix "$(INSTALL_DIR)"
+	bash scripts/desktop-entries install "$(INSTALL_DIR)" $(if $(filter 0,$(AUTOSTART)),--no-autostart)
+
+# Everything install put in place; the notes (Veltrac.ini, Notes.not, Notes.not.bak) stay.
+uninstall:
+	bash scripts/desktop-entries uninstall "$(INSTALL_DIR)"
 
 run: install
 	cd "$(INSTALL_DIR)" && ./Veltrac

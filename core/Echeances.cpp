@@ -18,6 +18,23 @@ TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead) {
     return result;
 }
 
+std::vector<int> NotesAEcheance(const TNoteBook& book, const std::string& today) {
+    TNoteBook copy = book;
+    copy.Datejour = today;
+    const std::int32_t lead = StrToInt(copy.Edval);
+    const TEcheances echeances = CalculerEcheances(copy, lead);
+    std::vector<int> due;
+    if (copy.RappelIndex < 0 || copy.RappelIndex >= static_cast<int>(kRappelChoices.size())) {
+        return due;
+    }
+    for (int k = 1; k <= kNoteCount; ++k) {
+        if (echeances.due[k - 1]) {
+            due.push_back(k);
+        }
+    }
+    return due;
+}
+
 namespace {
 
 void SetHighlight(TNoteBook& book, IFenetreEcheances& window, int k, bool on) {

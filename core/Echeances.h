@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace veltrac {
 
@@ -27,6 +28,12 @@ struct TEcheances {
 // convert raises its EConvertError: the notes before it keep their new days left, the rest
 // their old ones.
 TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead);
+
+// The notes (numbered 1 to 7) that the start-up check would find due if it ran on `today`
+// (date text), leaving the book as it is: for a warning while the window is hidden. None
+// while no reminder choice is made, as the check then warns of nothing. A text that does not
+// convert raises its EConvertError, as in the check.
+std::vector<int> NotesAEcheance(const TNoteBook& book, const std::string& today);
 
 // What the two flows ask of the main window.
 class IFenetreEcheances {

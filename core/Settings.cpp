@@ -20,9 +20,9 @@ using namespace settings_keys;
 
 namespace {
 
-void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
-    // A settings file that is missing or unreadable reads as empty: every key its default.
-    const TProfileFile ini(ReadWholeFile(folder / kSettingsFileName).value_or(std::string()));
+// The settings part of reading: the stored fields, the print captions, then the reminder
+// choice, each key missing from `ini` taking its default.
+void LireReglages(TNoteBook& book, const TProfileFile& ini) {
     book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
     book.Edval = ini.ReadString(kValeurSection, kValeurEcheance, "");
     book.CouleurFond = ini.ReadInteger(kOptionsSection, kCouleurFond, book.CouleurFond);
@@ -39,6 +39,12 @@ void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
     book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
 }
 
+void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
+    // A settings file that is missing or unreadable reads as empty: every key its default.
+    LireReglages(book,
+                 TProfileFile(ReadWholeFile(folder / kSettingsFileName).value_or(std::string())));
+}
+
 }  // namespace
 
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
@@ -52,6 +58,29 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
     }
     LireParametres(book, folder);
     return result;
+}
+
+bool DossierVierge(const std::filesystem::path& folder) {
+    // A name that cannot be looked at, or a dangling link, counts as there: the ordinary
+    // reading then reports what is wrong.
+    const auto absent = [&folder](const char* name) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(folder / name, ec).type() ==
+               std::filesystem::file_type::not_found;
+    };
+    return absent(kSettingsFileName) && absent(kNotesFileName);
+}
+
+TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder) {
+    if (!DossierVierge(folder)) {
+        return LitConfig(book, folder);
+    }
+    // Nothing was ever saved here: the notes start as a clear-all of today leaves them.
+    LireReglages(book, TProfileFile(std::string()));
+    book.Datejour = book.Dates().TodayText();
+    book.EffacerToutesNotes();
+    book.ActualiserTitresImpression();
+    return {};
 }
 
 std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_view old) {

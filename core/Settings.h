@@ -47,6 +47,14 @@ struct TLitConfigResult {
 // save would write initial values over them), and then its EFileError is raised.
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
 
+// Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
+bool DossierVierge(const std::filesystem::path& folder);
+
+// LitConfig, except in a folder where nothing was ever saved: a first start is no failure, so
+// the book starts as clearing all notes leaves it on that day (Datejour today, titles "Note1"
+// to "Note7" due 31 days later, no text) with the default options, and nothing is raised.
+TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder);
+
 // Writes the notes file, then the settings file: all 21 keys in one atomic replace that
 // keeps every line the program does not own. Raises the notes file's EFileError (the
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes

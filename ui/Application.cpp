@@ -7,6 +7,8 @@
 #include "core/Settings.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/DayChange.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/EventPump.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
@@ -18,6 +20,7 @@
 #include "platform/Termination.h"
 #include "platform/TrayIcon.h"
 #include "print/QtPrintService.h"
+#include "ui/HiddenDueWarning.h"
 #include "ui/StopSave.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -86,6 +89,10 @@ int RunApplication(int argc, char** argv) {
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::TrayIconNotify);
     TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
+    // Hidden in the tray, the program still warns of notes that fall due on a later day.
+    platform::TDayChangeWatcher days;
+    platform::TDbusNotifier notifier(QStringLiteral("veltrac"));
+    THiddenDueWarning hiddenWarning(form, services, days, notifier);
     form.ShowMainWindow();
     return QApplication::exec();
 }

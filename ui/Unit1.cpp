@@ -111,7 +111,7 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfig(book_, services_.dataFolder);
+        TLitConfigResult read = veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder);
         notesDroppedFrom_ = std::move(read.notesDroppedFrom);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });

@@ -324,5 +324,37 @@ TEST(SurlignageApresChangement, ComparesTheNewDateWithTheLead) {
     }
 }
 
+// The warning while hidden: the start-up check's rule on another day, the book untouched.
+TEST_F(FlowTest, NotesDueOnAnotherDay) {
+    Due(2, "11/03/2003");
+    Due(5, "13/03/2003");
+    Due(6, "01/03/2003");  // long past: still due
+    const TNoteBook before = book;
+    struct Case {
+        const char* name;
+        const char* today;
+        std::vector<int> due;
+    };
+    const Case cases[] = {
+        {"the day before: two days ahead is due", "10/03/2003", {2, 6}},
+        {"after midnight a third note falls due", "11/03/2003", {2, 5, 6}},
+        {"long before", "01/01/2003", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NotesAEcheance(book, c.today), c.due) << c.name;
+    }
+    for (int k = 1; k <= kNoteCount; ++k) {
+        EXPECT_EQ(book.Note(k).JoursRestants, before.Note(k).JoursRestants) << k;
+        EXPECT_EQ(book.Note(k).Surligne, before.Note(k).Surligne) << k;
+    }
+    EXPECT_EQ(book.Datejour, before.Datejour);
+
+    book.RappelIndex = -1;  // the check warns of nothing without a choice
+    EXPECT_EQ(NotesAEcheance(book, "11/03/2003"), std::vector<int>{});
+    book.ChoisirRappel(1);
+    Due(4, "");
+    EXPECT_THROW(NotesAEcheance(book, "11/03/2003"), EConvertError);
+}
+
 }  // namespace
 }  // namespace veltrac

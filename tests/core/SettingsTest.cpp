@@ -182,5 +182,55 @@ TEST_F(SettingsTest, MissingNotesFileStillReadsTheSettingsThenReports) {
     }
 }
 
+// A folder where nothing was ever saved starts as a clear-all of today leaves the notes, and
+// reports nothing; once either file is there, the ordinary reading and its messages hold.
+TEST_F(SettingsTest, FirstStartInAnEmptyFolder) {
+    f.SetToday(2003, 3, 10);
+    const TLitConfigResult read = LitConfigOuPremierDemarrage(book, dir.Path());
+    EXPECT_TRUE(read.notesBuffer.empty());
+    EXPECT_EQ(book.Datejour, "10/03/2003");
+    EXPECT_EQ(book.Edval, "2");
+    EXPECT_EQ(book.RappelIndex, 1);
+    EXPECT_EQ(book.CouleurFond, clBtnFace);
+    EXPECT_EQ(book.PoliceNom, "MS Sans Serif");
+    for (int k = 1; k <= kNoteCount; ++k) {
+        EXPECT_EQ(book.Note(k).Titre, "Note" + std::to_string(k));
+        EXPECT_EQ(book.Note(k).Echeance, "10/04/2003");
+        EXPECT_EQ(book.TitresImpression[k - 1], book.Note(k).Titre);
+        EXPECT_TRUE(book.Note(k).IsEmpty());
+    }
+    // Nothing written until the user saves.
+    EXPECT_EQ(dir.Listing(), "");
+}
+
+TEST_F(SettingsTest, OneDataFileMissingIsNoFirstStart) {
+    struct Case {
+        const char* name;
+        const char* present;
+        const char* error;  // "" when the read goes through
+    };
+    const Case cases[] = {
+        {"settings only", "Veltrac.ini", "Impossible d'ouvrir le fichier "},
+        {"notes only", "Notes.not", ""},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        folder.Write(c.present, "");
+        TNoteBook read(f.dates);
+        std::string error;
+        try {
+            LitConfigOuPremierDemarrage(read, folder.Path());
+        } catch (const EFileError& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.name;
+        EXPECT_EQ(read.Datejour, "") << c.name;
+        EXPECT_EQ(read.Note(1).Titre, "") << c.name;
+    }
+    // A dangling link in the way is there too: its error is the ordinary one.
+    std::filesystem::create_symlink(dir / "ailleurs", dir / "Notes.not");
+    EXPECT_FALSE(DossierVierge(dir.Path()));
+}
+
 }  // namespace
 }  // namespace veltrac

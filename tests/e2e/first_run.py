@@ -1,47 +1,62 @@
-"""The installed program's first run, with no data file beside it: the notes file's error
-names its full path, the empty due date is reported by the start-up check, and closing the
-window writes both files, the settings with their defaults and the date of the day."""
+"""The installed program's first run, with no data file beside it: no error, the notes start as
+erasing them all leaves them on that day, the start-up check finds nothing due (the splash
+window for its while, then the window), and closing writes both files. The next start reads
+them without a word."""
 
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
-from veltrac_e2e import (check, check_equal, check_file, run, settings_lines,  # noqa: E402
-                         wait_for, windows_1252)
+import pyatspi  # noqa: E402
+from veltrac_e2e import (MAIN_TITLE, check, check_equal, check_file, is_showing,  # noqa: E402
+                         run, settings_lines, text_of, wait_for, windows_1252)
 
 NOW = "2003-03-10 10:00:00"
 TODAY = "10/03/2003"
+DUE = "10/04/2003"  # 31 days later
+DATES = {k: DUE for k in range(1, 8)}
+TITLES = {k: f"Note{k}" for k in range(1, 8)}
 
 
-def expect_error(program, message):
-    alert, texts = program.wait_alert()
-    check(message in texts, f"the error box says {texts!r}, not {message!r}")
-    check(not program.main_window_mapped(), "the main window is on screen behind the error")
-    program.answer_alert(alert)
+def no_alert(program):
+    return not any(is_showing(a) for a in program.top_levels(role=pyatspi.ROLE_ALERT))
+
+
+def start_quietly(program):
+    # The splash window says that no note is due, then the main window comes up alone.
+    wait_for("the splash window", program.splash_mapped)
+    check(no_alert(program), "a message box is up at the first start")
+    wait_for("the main window on screen", program.main_window_mapped)
+    check(not program.splash_mapped(), "the splash window stayed up")
+    check(no_alert(program), "a message box is up at the first start")
+    # The class that the desktop entry's StartupWMClass names.
+    check_equal(program.x.top_level(MAIN_TITLE).get_wm_class(), ("Veltrac", "Veltrac"),
+                "the main window's WM_CLASS")
+    wait_for("the icon in the notification area", program.tray_icon)
+    check_equal(text_of(program.control("Datejour", pyatspi.ROLE_TEXT)), TODAY, "reference date")
 
 
 def test(program):
     for name in ("Veltrac.ini", "Notes.not"):
         check(not (program.folder / name).exists(), f"{name} is already there")
     program.start(NOW)
-
-    # Read at start-up: the notes file is missing; the settings take their defaults.
-    expect_error(program, f"Impossible d'ouvrir le fichier {program.folder / 'Notes.not'}.")
-    # The start-up check meets the first note's empty due date.
-    expect_error(program, "'' n'est pas une date correcte.")
-
-    # The window comes up all the same, and the splash window, up since the start, stays:
-    # the check ended before deciding between it and the alarm.
-    wait_for("the main window on screen", program.main_window_mapped)
-    check(program.splash_mapped(), "the splash window went although the check failed")
-    wait_for("the icon in the notification area", program.tray_icon)
+    start_quietly(program)
+    for k in range(1, 8):
+        check_equal(text_of(program.control(f"DatN{k}", pyatspi.ROLE_TEXT)), DUE,
+                    f"due date of note {k}")
 
     program.close()
     check_equal(program.wait_exit(), 0, "exit code of the program")
     check_file(program.folder / "Notes.not", b"", "notes file")
-    check_file(program.folder / "Veltrac.ini", windows_1252(settings_lines(TODAY, {}, {})),
+    check_file(program.folder / "Veltrac.ini", windows_1252(settings_lines(TODAY, DATES, TITLES)),
                "settings file")
+
+    # What the first run saved is read back as it was: no error, nothing due.
+    program.start(NOW)
+    start_quietly(program)
+    program.close()
+    check_equal(program.wait_exit(), 0, "exit code of the second run")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ stops the program itself.
 import argparse
 import array
 import difflib
+import json
 import os
 import shutil
 import signal
@@ -550,6 +551,49 @@ class Recorder:
         span = int(seconds * self.RATE) * 2
         end = self.position()
         return end >= span and self.peak(end - span) < 0.01
+
+    def stop(self):
+        if self.process.poll() is None:
+            end_process(self.process)
+        self.pid_file.unlink(missing_ok=True)
+
+
+# ---- desktop notifications ---------------------------------------------------------------
+
+class NotificationService:
+    """A notification service of our own on the test's session bus (lib/notification_service.py),
+    which logs every call it gets."""
+
+    def __init__(self, work, pid_dir):
+        work = Path(work)
+        self.log_path = work / "notifications.log"
+        ready = work / "notifications.ready"
+        ready.unlink(missing_ok=True)
+        self.pid_file = Path(pid_dir) / "notifications.pid"
+        script = Path(__file__).resolve().parent / "notification_service.py"
+        self.process = subprocess.Popen(["/usr/bin/python3", str(script), str(self.log_path),
+                                         str(ready)], stdin=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+        wait_for("the notification service on the bus",
+                 lambda: ready.exists() or check(self.process.poll() is None,
+                                                 "the notification service ended"))
+
+    def calls(self, name=None):
+        """The calls logged so far, of one method if given."""
+        if not self.log_path.exists():
+            return []
+        entries = [json.loads(line) for line in self.log_path.read_text("utf-8").splitlines()]
+        return [e for e in entries if name is None or e["call"] == name]
+
+    def notifications(self):
+        return self.calls("Notify")
+
+    def click(self, notification, action="default"):
+        """Clicks a notification as the user would."""
+        subprocess.run(["dbus-send", "--session", "--type=method_call",
+                        "--dest=org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                        "org.veltrac.Test.Click", f"uint32:{notification}", f"string:{action}"],
+                       check=True)
 
     def stop(self):
         if self.process.poll() is None:

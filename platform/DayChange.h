@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <ctime>
+
+class QSocketNotifier;
+
+namespace veltrac::platform {
+
+// The first moment of the calendar day after the one that holds `now`, in the process's time
+// zone. Always later than `now`, also where a daylight-saving change skips a midnight.
+std::time_t NextDayStart(std::time_t now);
+
+// Tells when the calendar day may have changed: at each local midnight, and each time the
+// wall clock is set (by hand, by time synchronisation, on resume from suspend). It watches
+// only between Start and Stop, and then wakes the program once a day.
+class IDayChangeWatcher : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+
+signals:
+    void DayMayHaveChanged();
+};
+
+// A kernel timer on the wall clock (timerfd) at the next midnight, cancelled by the kernel
+// when the clock is set, so that a jump is seen at once without any polling.
+class TDayChangeWatcher final : public IDayChangeWatcher {
+    Q_OBJECT
+public:
+    explicit TDayChangeWatcher(QObject* parent = nullptr);
+    ~TDayChangeWatcher() override;
+    void Start() override;
+    void Stop() override;
+
+private:
+    void Arm();
+    void Expired();
+
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace veltrac::platform

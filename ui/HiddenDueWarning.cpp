@@ -1,0 +1,75 @@
+#include "ui/HiddenDueWarning.h"
+
+#include "core/Echeances.h"
+#include "platform/DayChange.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/Sound.h"
+#include "ui/Services.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace veltrac::ui {
+
+THiddenDueWarning::THiddenDueWarning(TForm1& form, TServices& services,
+                                     platform::IDayChangeWatcher& days,
+                                     platform::IDesktopNotifier& notifier, QObject* parent)
+    : QObject(parent), form_(form), services_(services), days_(days), notifier_(notifier) {
+    form_.installEventFilter(this);
+    connect(&days_, &platform::IDayChangeWatcher::DayMayHaveChanged, this,
+            &THiddenDueWarning::DayMayHaveChanged);
+    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ShowMainWindow);
+    connect(&form_, &TForm1::Closed, &days_, &platform::IDayChangeWatcher::Stop);
+}
+
+bool THiddenDueWarning::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_) {
+        if (event->type() == QEvent::Hide && !form_.isVisible()) {
+            // The window has just run the check of this day, or shown it: from tomorrow on.
+            day_ = services_.dates.TodayText();
+            days_.Start();
+        } else if (event->type() == QEvent::Show) {
+            days_.Stop();
+            notifier_.Withdraw();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void THiddenDueWarning::DayMayHaveChanged() {
+    // The window's own check speaks while it is shown, or on its way up (its message box).
+    if (form_.isVisible() || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    const std::string today = services_.dates.TodayText();
+    // A clock set within the same day changes nothing: one warning a day.
+    if (today == day_) {
+        return;
+    }
+    day_ = today;
+    std::vector<int> due;
+    try {
+        due = NotesAEcheance(form_.Book(), today);
+    } catch (const std::exception&) {
+        return;  // a date that does not convert: the check reports it when the window comes up
+    }
+    if (due.empty()) {
+        return;
+    }
+    notifier_.Notify(QStringLiteral("Veltrac"), Text(form_.Book(), due));
+    services_.sound.PlayAsync(kSonRappel);
+}
+
+QString THiddenDueWarning::Text(const TNoteBook& book, const std::vector<int>& notes) {
+    QString text = QString::fromUtf8(kMessageNoteEcheance);
+    for (const int k : notes) {
+        const std::string& title = book.Note(k).Titre;
+        // An untitled note is known by its page's first caption.
+        text += QLatin1Char('\n') +
+                (title.empty() ? QStringLiteral("Note%1").arg(k) : QString::fromStdString(title));
+    }
+    return text;
+}
+
+}  // namespace veltrac::ui

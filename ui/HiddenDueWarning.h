@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+namespace veltrac {
+class TNoteBook;
+}
+
+namespace veltrac::platform {
+class IDayChangeWatcher;
+class IDesktopNotifier;
+}  // namespace veltrac::platform
+
+namespace veltrac::ui {
+
+class TForm1;
+struct TServices;
+
+// While the main window is hidden in the notification area, looks at the due notes again
+// each time the day changes, by the start-up check's rule but without touching the window or
+// the files. When some are due it shows a desktop notification and plays the alarm once,
+// and leaves the window hidden: a click on the notification brings it up, and with it the
+// usual start-up check. While the window is shown it does nothing.
+class THiddenDueWarning final : public QObject {
+    Q_OBJECT
+public:
+    THiddenDueWarning(TForm1& form, TServices& services, platform::IDayChangeWatcher& days,
+                      platform::IDesktopNotifier& notifier, QObject* parent = nullptr);
+
+    // The notification's text: the due message, then one line per due note's title.
+    static QString Text(const TNoteBook& book, const std::vector<int>& notes);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DayMayHaveChanged();
+
+    TForm1& form_;
+    TServices& services_;
+    platform::IDayChangeWatcher& days_;
+    platform::IDesktopNotifier& notifier_;
+    std::string day_;  // the day the due notes were last looked at, as date text
+};
+
+}  // namespace veltrac::ui
