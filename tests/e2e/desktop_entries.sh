@@ -34,7 +34,10 @@ menu=$HOME/.local/share/applications/veltrac.desktop
 autostart=$HOME/.config/autostart/veltrac.desktop
 icon=$HOME/.local/share/icons/hicolor/scalable/apps/veltrac.svg
 
-cmake --install "$build_dir" --prefix "$dir" >/dev/null
+# (cmake takes a backslash for a folder separator: the folder gets its name afterwards.)
+cmake --install "$build_dir" --prefix "$scratch/plain" >/dev/null
+mkdir -p "$(dirname "$dir")"
+mv "$scratch/plain" "$dir"
 printf '[Date du jour]\r\nDatejour=10/03/2003\r\n' >"$dir/Veltrac.ini"
 printf 'N1!un\r\n' >"$dir/Notes.not"
 printf 'N1!avant\r\n' >"$dir/Notes.not.bak"
@@ -79,14 +82,6 @@ bash "$entries" install "$dir" --no-autostart >/dev/null
 check_entry "$menu"
 [[ ! -e $autostart ]] || fail "AUTOSTART=0 left the start at login"
 
-# The XDG folders are followed when set.
-XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config bash "$entries" install "$dir" >/dev/null
-[[ -f $scratch/data/applications/veltrac.desktop && -f $scratch/config/autostart/veltrac.desktop &&
-    -f $scratch/data/icons/hicolor/scalable/apps/veltrac.svg ]] ||
-    fail "XDG_DATA_HOME or XDG_CONFIG_HOME not followed"
-XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config bash "$entries" uninstall "$dir" >/dev/null
-[[ -z $(find "$scratch/data" "$scratch/config" -type f) ]] || fail "uninstall left entries under XDG folders"
-
 # Everything of the install goes, the notes stay as they were.
 bash "$entries" install "$dir" >/dev/null
 bash "$entries" uninstall "$dir" >/dev/null
@@ -98,10 +93,18 @@ left=$(cd "$dir" && ls -A | sort | tr '\n' ' ')
 [[ $(cd "$dir" && md5sum Veltrac.ini Notes.not Notes.not.bak) == "$data_sums" ]] ||
     fail "uninstall changed the notes"
 
-# A folder with no notes goes with the program.
+# The XDG folders are followed when set; a folder with no notes goes with the program.
+export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config
 cmake --install "$build_dir" --prefix "$scratch/empty" >/dev/null
+bash "$entries" install "$scratch/empty" >/dev/null
+[[ -f $XDG_DATA_HOME/applications/veltrac.desktop && -f $XDG_CONFIG_HOME/autostart/veltrac.desktop &&
+    -f $XDG_DATA_HOME/icons/hicolor/scalable/apps/veltrac.svg ]] ||
+    fail "XDG_DATA_HOME or XDG_CONFIG_HOME not followed"
 bash "$entries" uninstall "$scratch/empty" >/dev/null
+[[ -z $(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -type f) ]] || fail "uninstall left entries under XDG folders"
 [[ ! -e $scratch/empty ]] || fail "uninstall left the empty folder: $(ls -A "$scratch/empty")"
+[[ -z $(find "$HOME" -type f) ]] || fail "with XDG folders set, something went to HOME"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 
 # make passes the folder and the choice on.
 plan=$(make -s -n -C "$source_dir" install uninstall INSTALL_DIR=/x/y AUTOSTART=0)
