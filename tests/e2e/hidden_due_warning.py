@@ -17,9 +17,10 @@ from veltrac_e2e import (DUE_MESSAGE, NotificationService, check, check_equal,  
 # Half a minute before midnight: time enough to start and hide first.
 NOW = "2003-03-10 23:59:30"
 MIDNIGHT = datetime(2003, 3, 11)
-# With a lead of 2 days, the dentist (13 March) falls due on the 11th, the rest later.
+# With a lead of 2 days, the dentist (13 March) falls due on the 11th, the rest later. Its
+# title holds characters that the service's body markup would take for its own.
 DATES = {k: "20/04/2003" for k in range(1, 8)} | {3: "13/03/2003"}
-TITLES = {3: "Dentiste", 5: "Vacances"}
+TITLES = {3: "Dents & <co>", 5: "Vacances"}
 NOTES = {3: ["Cabinet du Dr Martin"]}
 
 
@@ -56,7 +57,7 @@ def test(program, recorder):
         check(not clock.before_midnight(), "notified before midnight")
         first = notification[0]
         check_equal(first["summary"], "Veltrac", "notification title")
-        check_equal(first["body"], f"{DUE_MESSAGE}\nDentiste", "notification text")
+        check_equal(first["body"], f"{DUE_MESSAGE}\nDents &amp; &lt;co&gt;", "notification text")
         check_equal(first["app_name"], "Veltrac", "notification's program")
         check_equal(first["hints"].get("desktop-entry"), "veltrac", "notification's entry")
         check("default" in first["actions"], "the notification cannot be clicked")

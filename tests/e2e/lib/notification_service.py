@@ -31,7 +31,8 @@ class Service(dbus.service.Object):
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
         self.record(call="GetCapabilities")
-        return ["actions", "body"]
+        # As most desktops' services: the body may hold markup.
+        return ["actions", "body", "body-markup"]
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):
