@@ -107,9 +107,13 @@ bash "$entries" uninstall "$scratch/empty" >/dev/null
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 
 # make passes the folder and the choice on.
-plan=$(make -s -n -C "$source_dir" install uninstall INSTALL_DIR=/x/y AUTOSTART=0)
+plan=$(env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -n -C "$source_dir" install uninstall \
+    INSTALL_DIR=/x/y AUTOSTART=0)
 grep -qF 'scripts/desktop-entries install "/x/y" --no-autostart' <<<"$plan" ||
     fail "make install AUTOSTART=0 does not leave the start at login out: $plan"
 grep -qF 'scripts/desktop-entries uninstall "/x/y"' <<<"$plan" || fail "make uninstall: $plan"
+plan=$(env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -n -C "$source_dir" install INSTALL_DIR=/x/y)
+grep -qx 'bash scripts/desktop-entries install "/x/y" *' <<<"$plan" ||
+    fail "make install does not start the program at login by default: $plan"
 
 echo "PASS: desktop_entries"
