@@ -182,6 +182,8 @@ void MainWindowTest::tabCaptionsFollowTitles() {
 
 void MainWindowTest::titleAndTextRefuseWhatTheFilesCannotHold() {
     Harness h;
+    // Untitled notes: a notes file and no settings (an empty folder would be a first start).
+    h.WriteFile(QStringLiteral("Notes.not"), {});
     h.Start();
     auto* titre = h.Find<QLineEdit>(QStringLiteral("Titre1"));
     titre->setFocus();

@@ -166,6 +166,8 @@ void OptionsPagesTest::optionsSurviveARestart() {
 
 void OptionsPagesTest::optionsCommandRefreshesThePrintEntries() {
     Harness h;
+    // Untitled notes: a notes file and no settings (an empty folder would be a first start).
+    h.WriteFile(QStringLiteral("Notes.not"), {});
     h.Start();
     auto* entries = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
     QCOMPARE(entries->ItemText(1), QString());  // titles copied at start: none yet

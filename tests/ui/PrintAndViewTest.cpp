@@ -147,6 +147,8 @@ void PrintAndViewTest::printedLinesAreTheBuffersDisplayedLines() {
 
 void PrintAndViewTest::viewShowsEveryNoteOnce() {
     Harness h;
+    // Untitled notes: a notes file and no settings (an empty folder would be a first start).
+    h.WriteFile(QStringLiteral("Notes.not"), {});
     h.Start();
     auto* view = h.Find<QPlainTextEdit>(QStringLiteral("RichEdit1"));
     auto* button = h.Find<QToolButton>(QStringLiteral("SbtVisutexte"));
