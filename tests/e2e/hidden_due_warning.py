@@ -71,16 +71,21 @@ def test(program, recorder):
 
         # The icon brings the window up, through the usual check.
         x, y, width, height = wait_for("the icon in the notification area", program.tray_icon)
+        wait_for("the end of the alarm", lambda: recorder.quiet_for(0.5))
         click_at(x + width // 2, y + height // 2)
         alert, texts = program.wait_alert()
         check(DUE_MESSAGE in texts, f"the message box says {texts!r}")
+        sound_from = recorder.position()
         program.answer_alert(alert)
         wait_for("the main window on screen", program.main_window_mapped)
+        wait_for("the check's alarm", lambda: recorder.sounding(sound_from))
         # The notification is taken back, its news being on screen now.
         wait_for("the notification withdrawn", lambda: service.calls("CloseNotification"))
         check_equal(service.calls("CloseNotification")[0]["id"], first["id"],
                     "notification withdrawn")
 
+        # (Qt's sound back end may abort the process that ends while it plays.)
+        wait_for("the end of the alarm", lambda: recorder.quiet_for(0.5))
         program.close()
         check_equal(program.wait_exit(), 0, "exit code of the program")
     finally:
