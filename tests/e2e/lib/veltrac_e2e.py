@@ -226,8 +226,31 @@ def key(*names):
     xdotool("key", "--delay", 40, *names)
 
 
+def map_characters(text):
+    """Gives every character of `text` that the keyboard map lacks (é, €, Œ...) a spare key
+    code of its own, for good. Left to itself, xdotool maps one for each key press and takes
+    it back at once; a busy program may read the map after it was taken back and get nothing."""
+    x = xdisplay.Display()
+    try:
+        first = x.display.info.min_keycode
+        table = x.get_keyboard_mapping(first, x.display.info.max_keycode - first + 1)
+        spare = [first + i for i, syms in enumerate(table) if not any(syms)]
+        for char in sorted(set(text)):
+            code = ord(char)
+            if code < 0x80:
+                continue
+            keysym = code if code < 0x100 else 0x01000000 | code
+            if x.keysym_to_keycode(keysym):
+                continue
+            check(spare, "no spare key code left for typing")
+            x.change_keyboard_mapping(spare.pop(0), [(keysym, keysym)])
+        x.sync()
+    finally:
+        x.close()
+
+
 def type_text(text):
-    # xdotool maps a spare key code for characters the keyboard map lacks (é, €, Œ...).
+    map_characters(text)
     xdotool("type", "--delay", 60, text)
 
 
