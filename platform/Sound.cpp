@@ -5,13 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 namespace veltrac::platform {
 
-TQtSound::TQtSound() = default;
-TQtSound::~TQtSound() = default;
+TQtSound::TQtSound(TPlayerSource player) : player_(std::move(player)) {}
 
 std::string TQtSound::Locate(const std::string& name) {
     const QString file = QString::fromStdString(name);
@@ -29,21 +26,12 @@ std::string TQtSound::Locate(const std::string& name) {
 
 void TQtSound::PlayAsync(const std::string& name) {
     const std::string path = Locate(name);
-    if (path.empty()) {
+    ISoundPlayer* player = path.empty() || !player_ ? nullptr : player_();
+    if (!player) {
         QApplication::beep();
         return;
     }
-    if (!effect_) {
-        effect_ = std::make_unique<QSoundEffect>();
-        QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
-            if (effect_->status() == QSoundEffect::Error) {
-                QApplication::beep();
-            }
-        });
-    }
-    effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    effect_->play();
+    player->Play(path);
 }
 
 }  // namespace veltrac::platform

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
-
-class QSoundEffect;
 
 namespace veltrac::platform {
 
@@ -14,20 +12,29 @@ public:
     virtual void PlayAsync(const std::string& name) = 0;
 };
 
+// Plays a wave file given by its full path and returns at once.
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    virtual void Play(const std::string& path) = 0;
+};
+
 // Looks for the file in the current folder, then beside the executable, and plays it through
-// the desktop's sound server; when there is no such file, or it cannot be played, the
-// desktop's fallback beep sounds instead.
+// the player; when there is no such file, or no player, the desktop's fallback beep sounds
+// instead. The player is asked for at the first sound only: until an alarm plays, nothing of
+// the sound machinery is loaded.
 class TQtSound final : public ISound {
 public:
-    TQtSound();
-    ~TQtSound() override;
+    // Gives the player, or nullptr when there is none; called at each sound.
+    using TPlayerSource = std::function<ISoundPlayer*()>;
+    explicit TQtSound(TPlayerSource player);
     void PlayAsync(const std::string& name) override;
 
     // Where a bare name is found; empty when nowhere.
     static std::string Locate(const std::string& name);
 
 private:
-    std::unique_ptr<QSoundEffect> effect_;
+    TPlayerSource player_;
 };
 
 }  // namespace veltrac::platform

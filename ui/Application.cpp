@@ -19,8 +19,8 @@
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
 #include "platform/TrayIcon.h"
-#include "print/QtPrintService.h"
 #include "ui/HiddenDueWarning.h"
+#include "ui/OnDemandServices.h"
 #include "ui/StopSave.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -64,12 +64,14 @@ int RunApplication(int argc, char** argv) {
     platform::TSystemClock clock;
     const TDateText dates(platform::SystemLocaleDates(), clock);
     platform::TQtDialogs dialogs;
-    platform::TQtSound sound;
+    // The sound player and the print service load at the first alarm or print.
+    TOnDemandModule onDemand(folder);
+    platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
-    TQtPrintService printer;
+    TOnDemandPrintService printer(onDemand);
     TServices services{
         dates, dialogs, sound, shell, tray, pump, standardDialogs, printer, folder.toStdString(),
         folder};

@@ -4,9 +4,9 @@
 #include "ui/ClickableLabel.h"
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/Pictures.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 
 namespace veltrac::ui {
@@ -25,7 +25,7 @@ TInfoPage::TInfoPage(QWidget* parent) : QWidget(parent) {
     Name(image, QStringLiteral("Image1"));
     image->setGeometry(14, 16, 49, 49);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(QIcon(QStringLiteral(":/veltrac/image1.svg")).pixmap(QSize(52, 46)));
+    image->setPixmap(Picture(QStringLiteral("image1")).pixmap(QSize(52, 46)));
 
     auto* title =
         MakeLabel(panel1, QStringLiteral("Titre"), QStringLiteral("Veltrac"), QRect(88, 4, 0, 0));

@@ -13,6 +13,7 @@
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/PageControl.h"
+#include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
@@ -57,7 +58,7 @@ void TForm1::BuildToolbar() {
         Name(button, QString::fromLatin1(b.name));
         button->setGeometry(border + 41 * i, border, 41, 28);
         button->setAutoRaise(true);
-        button->setIcon(QIcon(QStringLiteral(":/veltrac/%1.svg").arg(QLatin1String(b.picture))));
+        button->setIcon(Picture(QString::fromLatin1(b.picture)));
         button->setIconSize(QSize(b.pictureSize, b.pictureSize));
         button->setCursor(Qt::PointingHandCursor);
         // Toolbar buttons never take the keyboard: a date being typed is not left by a click.

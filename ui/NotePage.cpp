@@ -5,6 +5,7 @@
 #include "ui/Cp1252Input.h"
 #include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/Pictures.h"
 #include "ui/TextAreaLines.h"
 
 #include <QLineEdit>
@@ -31,7 +32,7 @@ TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* par
     Name(Sbtsup, QStringLiteral("SbtsupN") + k);
     Sbtsup->setGeometry(144, 2, 41, 29);
     Sbtsup->setAutoRaise(true);
-    Sbtsup->setIcon(QIcon(QStringLiteral(":/veltrac/effacer.svg")));
+    Sbtsup->setIcon(Picture(QStringLiteral("effacer")));
     Sbtsup->setIconSize(QSize(16, 16));
     Sbtsup->setCursor(Qt::PointingHandCursor);
     Sbtsup->setFocusPolicy(Qt::NoFocus);

@@ -7,6 +7,41 @@
 
 namespace veltrac::ui {
 
+namespace {
+
+// Characters laid out at once. A line depends only on the text from its start to a little
+// past its end, so a window that starts where a line starts gives that line and the next ones
+// as the whole paragraph would, all but its last two lines: the last may be cut by the end
+// of the window, and the one before may have taken in a part of a word the window cut.
+constexpr qsizetype kWindow = 4096;
+constexpr std::size_t kUnsureLines = 2;
+
+void AppendLines(QStringView paragraph, const TLineBreaker& breaker,
+                 std::vector<std::string>& lines) {
+    qsizetype window = kWindow;
+    qsizetype start = 0;
+    while (start < paragraph.size()) {
+        const QStringView piece = paragraph.mid(start, window);
+        const bool last = start + piece.size() == paragraph.size();
+        const std::vector<TLineSpan> spans = breaker(piece);
+        if (!last && spans.size() <= kUnsureLines) {
+            window *= 2;  // lines longer than a window: take a larger one
+            continue;
+        }
+        const std::size_t sure = last ? spans.size() : spans.size() - kUnsureLines;
+        for (std::size_t i = 0; i < sure; ++i) {
+            lines.push_back(piece.mid(spans[i].start, spans[i].length).toString().toStdString());
+        }
+        const qsizetype next = sure == 0 ? 0 : spans[sure - 1].start + spans[sure - 1].length;
+        if (last || next == 0) {
+            break;
+        }
+        start += next;
+    }
+}
+
+}  // namespace
+
 qreal LayoutWidth(const QPlainTextEdit& area) {
     int width = area.width() - 2 * area.frameWidth();
     if (area.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
@@ -15,34 +50,48 @@ qreal LayoutWidth(const QPlainTextEdit& area) {
     return width - 2 * area.document()->documentMargin();
 }
 
-std::vector<std::string> DisplayedLines(const QPlainTextEdit& area) {
-    QString text = area.toPlainText();
-    // Shift+Enter puts a line separator inside a paragraph; it breaks the line all the same.
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    QStringList paragraphs = text.split(QLatin1Char('\n'));
-    // A line break at the very end of the text adds no empty last line; no text, no line.
-    if (text.isEmpty() || text.endsWith(QLatin1Char('\n'))) {
-        paragraphs.removeLast();
-    }
-
-    const QTextOption option = area.document()->defaultTextOption();
-    const qreal width = LayoutWidth(area);
+std::vector<std::string> BreakIntoLines(const QString& text, const TLineBreaker& breaker) {
     std::vector<std::string> lines;
-    for (const QString& paragraph : paragraphs) {
-        if (paragraph.isEmpty()) {
-            lines.emplace_back();
-            continue;
+    // Shift+Enter puts a line separator inside a paragraph; it breaks the line all the same.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\n') &&
+               text[end] != QChar::LineSeparator) {
+            ++end;
         }
-        QTextLayout layout(paragraph, area.font());
+        if (end == start) {
+            lines.emplace_back();
+        } else {
+            AppendLines(QStringView(text).mid(start, end - start), breaker, lines);
+        }
+        // A line break at the very end of the text adds no empty last line; no text, no line.
+        start = end + 1;
+        if (start == text.size() && end < text.size()) {
+            break;
+        }
+    }
+    return lines;
+}
+
+TLineBreaker AreaLineBreaker(const QPlainTextEdit& area) {
+    return [option = area.document()->defaultTextOption(), font = area.font(),
+            width = LayoutWidth(area)](QStringView piece) {
+        QTextLayout layout(piece.toString(), font);
         layout.setTextOption(option);
+        std::vector<TLineSpan> spans;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines.push_back(paragraph.mid(line.textStart(), line.textLength()).toStdString());
+            spans.push_back({line.textStart(), line.textLength()});
         }
         layout.endLayout();
-    }
-    return lines;
+        return spans;
+    };
+}
+
+std::vector<std::string> DisplayedLines(const QPlainTextEdit& area) {
+    return BreakIntoLines(area.toPlainText(), AreaLineBreaker(area));
 }
 
 QString TextOfLines(const std::vector<std::string>& lines) {

@@ -20,6 +20,7 @@
 #include "ui/MainWindowStyle.h"
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
+#include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextAreaLines.h"
 #include "ui/TextPages.h"
@@ -77,7 +78,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
                       platform::ToQColor(clWindowText)} {
     Name(this, QStringLiteral("Form1"), true);
     setWindowTitle(QStringLiteral("Veltrac v1.1"));
-    setWindowIcon(QIcon(QStringLiteral(":/veltrac/veltrac.svg")));
+    setWindowIcon(Picture(QStringLiteral("veltrac")));
     setFixedSize(351, 314);
     move(226, 112);
     setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));

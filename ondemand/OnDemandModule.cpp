@@ -1,0 +1,46 @@
+#include "ondemand/OnDemandModule.h"
+
+#include "platform/Sound.h"
+#include "print/QtPrintService.h"
+
+#include <QApplication>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace veltrac::ondemand {
+namespace {
+
+// Plays through the desktop's sound server; when the file cannot be played, the desktop's
+// fallback beep sounds instead.
+class TSoundEffectPlayer final : public platform::ISoundPlayer {
+public:
+    TSoundEffectPlayer() {
+        QObject::connect(&effect_, &QSoundEffect::statusChanged, &effect_, [this] {
+            if (effect_.status() == QSoundEffect::Error) {
+                QApplication::beep();
+            }
+        });
+    }
+
+    void Play(const std::string& path) override {
+        effect_.stop();
+        effect_.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+        effect_.play();
+    }
+
+private:
+    QSoundEffect effect_;
+};
+
+}  // namespace
+}  // namespace veltrac::ondemand
+
+extern "C" __attribute__((visibility("default"))) veltrac::platform::ISoundPlayer*
+VeltracCreateSoundPlayer() {
+    return new veltrac::ondemand::TSoundEffectPlayer;
+}
+
+extern "C" __attribute__((visibility("default"))) veltrac::IPrintService*
+VeltracCreatePrintService() {
+    return new veltrac::TQtPrintService;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The module of what a start does not need: the alarm's sound player and the print service,
+// with the Qt libraries behind them (Qt Multimedia with the sound server's client, Qt Print
+// Support). The program loads it from beside its executable at the first alarm or the first
+// print, so that neither those libraries nor their set-up cost anything at start.
+
+namespace veltrac {
+class IPrintService;
+namespace platform {
+class ISoundPlayer;
+}
+}  // namespace veltrac
+
+namespace veltrac::ondemand {
+
+// The module's file name without its ".so", as QLibrary takes it.
+inline constexpr const char* kModuleName = "Veltrac-ondemand";
+
+// The module's two entry points, by C name; each returns a new object the caller owns.
+inline constexpr const char* kCreateSoundPlayer = "VeltracCreateSoundPlayer";
+inline constexpr const char* kCreatePrintService = "VeltracCreatePrintService";
+using TCreateSoundPlayer = platform::ISoundPlayer* (*)();
+using TCreatePrintService = IPrintService* (*)();
+
+}  // namespace veltrac::ondemand

@@ -1,0 +1,50 @@
+#include "ui/OnDemandServices.h"
+
+#include "ondemand/OnDemandModule.h"
+#include "platform/Sound.h"
+#include "print/PrintErrors.h"
+
+#include <QDir>
+
+namespace veltrac::ui {
+
+TOnDemandModule::TOnDemandModule(const QString& folder)
+    : library_(QDir(folder).absoluteFilePath(QString::fromLatin1(ondemand::kModuleName))) {}
+
+// The objects go before the module that holds their code.
+TOnDemandModule::~TOnDemandModule() {
+    print_.reset();
+    sound_.reset();
+}
+
+QFunctionPointer TOnDemandModule::Resolve(const char* name) {
+    if (!library_.isLoaded() && !library_.load()) {
+        return nullptr;
+    }
+    return library_.resolve(name);
+}
+
+platform::ISoundPlayer* TOnDemandModule::SoundPlayer() {
+    if (!sound_) {
+        if (const auto create = reinterpret_cast<ondemand::TCreateSoundPlayer>(
+                Resolve(ondemand::kCreateSoundPlayer))) {
+            sound_.reset(create());
+        }
+    }
+    return sound_.get();
+}
+
+IPrintService& TOnDemandModule::PrintService() {
+    if (!print_) {
+        const auto create =
+            reinterpret_cast<ondemand::TCreatePrintService>(Resolve(ondemand::kCreatePrintService));
+        if (!create) {
+            // Only a damaged installation gets here: say which file is wrong.
+            throw EPrintError(library_.errorString().toStdString());
+        }
+        print_.reset(create());
+    }
+    return *print_;
+}
+
+}  // namespace veltrac::ui
