@@ -162,7 +162,9 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { SauveConfig(); })) {
+    // As SauveConfig, less showing the written lines in the buffer page: the window is closing,
+    // and with large notes filling that page costs as much as the save itself.
+    if (!RunHandler([this] { veltrac::SauveConfig(BookWithLines(), services_.dataFolder); })) {
         event->ignore();
         return;
     }
