@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# What a start loads: the executable needs neither Qt Multimedia nor Qt Print Support (nor the
+# sound server's client behind the first); the on-demand module holds them and exports its two
+# entry points.
+#   start_libraries.sh PROGRAM MODULE
+set -uo pipefail
+program=$1
+module=$2
+status=0
+if needed=$(readelf -d "$program" | grep -E 'NEEDED.*(Multimedia|PrintSupport|pulse)'); then
+  echo "FAIL: the executable loads at start what only an alarm or a print needs:"
+  echo "$needed"
+  status=1
+fi
+for library in Multimedia PrintSupport; do
+  if ! readelf -d "$module" | grep -q "NEEDED.*Qt6$library"; then
+    echo "FAIL: the module $module does not link Qt $library"
+    status=1
+  fi
+done
+for name in VeltracCreateSoundPlayer VeltracCreatePrintService; do
+  if ! nm -D --defined-only "$module" | grep -qw "$name"; then
+    echo "FAIL: the module $module does not export $name"
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "start-up libraries: as expected"
+exit $status
