@@ -127,7 +127,7 @@ void TextAreaLinesTest::linesLongerThanAWindow() {
     const std::vector<std::string> lines = BreakIntoLines(paragraph, byTenThousands);
     QCOMPARE(lines.size(), std::size_t{10});
     QCOMPARE(Joined(lines), paragraph);
-    QCOMPARE(lines.back().size(), std::size_t{5'000});
+    QCOMPARE(QString::fromStdString(lines.back()).size(), 5'000);
 }
 
 void TextAreaLinesTest::paragraphsAndEnds_data() {
