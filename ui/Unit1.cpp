@@ -162,9 +162,7 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // As SauveConfig, less showing the written lines in the buffer page: the window is closing,
-    // and with large notes filling that page costs as much as the save itself.
-    if (!RunHandler([this] { veltrac::SauveConfig(BookWithLines(), services_.dataFolder); })) {
+    if (!RunHandler([this] { SaveNow(); })) {
         event->ignore();
         return;
     }
@@ -177,7 +175,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveNow() {
-    SauveConfig();
+    // As SauveConfig, less showing the written lines in the buffer page: the program is
+    // ending, and with large notes filling that page costs as much as the save itself.
+    veltrac::SauveConfig(BookWithLines(), services_.dataFolder);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {

@@ -51,7 +51,8 @@ public:
 
     const TNoteBook& Book() const { return book_; }
 
-    // Saves both files and raises the save's error (the program is being stopped).
+    // Saves both files and raises the save's error (the window closes, or the program is
+    // being stopped).
     void SaveNow();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
