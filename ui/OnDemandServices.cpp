@@ -2,7 +2,7 @@
 
 #include "ondemand/OnDemandModule.h"
 #include "platform/Sound.h"
-#include "print/PrintErrors.h"
+#include "print/model/PrintErrors.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/PrintService.h"
+#include "print/model/PrintService.h"
 
 #include <QLibrary>
 #include <QString>
