@@ -177,7 +177,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::SaveNow() {
     // As SauveConfig, less showing the written lines in the buffer page: the program is
     // ending, and with large notes filling that page costs as much as the save itself.
-    veltrac::SauveConfig(BookWithLines(), services_.dataFolder);
+    SaveFiles();
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
@@ -255,12 +255,16 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
+    SetLines(TabSheet10->MemoMemoire, SaveFiles());
+}
+
+std::vector<std::string> TForm1::SaveFiles() {
     const TNoteBook& book = BookWithLines();
     if (notesDroppedFrom_) {
         GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
         notesDroppedFrom_.reset();
     }
-    SetLines(TabSheet10->MemoMemoire, veltrac::SauveConfig(book, services_.dataFolder));
+    return veltrac::SauveConfig(book, services_.dataFolder);
 }
 
 void TForm1::Btvalidation1Click() {

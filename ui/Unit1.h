@@ -138,6 +138,8 @@ private:
     void MontrerSplash() override;
     void CacherSplash() override;
     void SauveConfig() override;
+    // Writes both files; returns the notes file's lines.
+    std::vector<std::string> SaveFiles();
 
     void BuildToolbar();
     void BuildFields();
