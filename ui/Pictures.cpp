@@ -8,6 +8,8 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
+#include <optional>
+
 namespace veltrac::ui {
 namespace {
 
@@ -28,7 +30,8 @@ public:
             return *found;
         }
         QSvgRenderer renderer(path_);
-        QImage image(Fitted(renderer, size), QImage::Format_ARGB32_Premultiplied);
+        ownSize_ = renderer.defaultSize();
+        QImage image(Fitted(size), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
@@ -45,20 +48,22 @@ public:
         return result;
     }
 
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return Fitted(QSvgRenderer(path_), size);
-    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return Fitted(size); }
     QString key() const override { return QStringLiteral("veltrac-svg"); }
     QIconEngine* clone() const override { return new TSvgPictureEngine(path_); }
 
 private:
-    // The picture's own proportions, as large as fits in the size asked for.
-    static QSize Fitted(const QSvgRenderer& renderer, const QSize& size) {
-        const QSize own = renderer.defaultSize();
-        return own.isEmpty() ? size : own.scaled(size, Qt::KeepAspectRatio);
+    // The picture's own proportions, as large as fits in the size asked for. The layout asks
+    // for sizes often: the picture is read once for its own size, not at every question.
+    QSize Fitted(const QSize& size) {
+        if (!ownSize_) {
+            ownSize_ = QSvgRenderer(path_).defaultSize();
+        }
+        return ownSize_->isEmpty() ? size : ownSize_->scaled(size, Qt::KeepAspectRatio);
     }
 
     QString path_;
+    std::optional<QSize> ownSize_;
     QHash<QString, QPixmap> pixmaps_;
 };
 
