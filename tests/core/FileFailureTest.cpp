@@ -15,8 +15,8 @@ namespace {
 using test::DateFixture;
 using test::TestFolder;
 
-const std::string kOldNotes = "N1!ancienne note\r\n";
-const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
+using test::kOldNotes;
+using test::kOldSettings;
 
 class FileFailureTest : public ::testing::Test {
 protected:

@@ -30,8 +30,8 @@ namespace {
 using test::DateFixture;
 using test::TestFolder;
 
-const std::string kOldNotes = "N1!ancienne note\r\n";
-const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
+using test::kOldNotes;
+using test::kOldSettings;
 const std::string kNewNotes = "N1!nouvelle note\r\n";
 
 // The unprivileged user a test run as root acts as ("nobody").
