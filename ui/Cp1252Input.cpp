@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "dateedit/Cp1252Validator.h"
+#include "ui/NoteDocumentLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,9 @@ bool IsStorable(const QString& text) {
 
 }  // namespace
 
-TNoteTextEdit::TNoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+TNoteTextEdit::TNoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    TNoteDocumentLayout::Install(*this);
+}
 
 void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
     // Shift+Enter would put a line separator inside the paragraph: make it a plain new line.

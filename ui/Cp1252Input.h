@@ -6,7 +6,8 @@
 namespace veltrac::ui {
 
 // The note text area: whatever way text comes in (keys, input method, paste, drop), the
-// characters the notes file cannot hold are refused with a beep.
+// characters the notes file cannot hold are refused with a beep. Its text is laid out by the
+// note layout, for notes of any length.
 class TNoteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/Hint.h"
+#include "ui/NoteDocumentLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -64,6 +65,7 @@ QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    TNoteDocumentLayout::Install(*area);
     return area;
 }
 

@@ -1,9 +1,13 @@
 #include "ui/TextAreaLines.h"
 
+#include "ui/NoteDocumentLayout.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <optional>
 
 namespace veltrac::ui {
 
@@ -16,21 +20,33 @@ namespace {
 constexpr qsizetype kWindow = 4096;
 constexpr std::size_t kUnsureLines = 2;
 
-void AppendLines(QStringView paragraph, const TLineBreaker& breaker,
-                 std::vector<std::string>& lines) {
+// A word longer than this is broken a line at a time (see LayOutParagraph). Shorter words
+// cost the layout little however it measures them.
+constexpr qsizetype kShortWord = 64;
+
+// Where the layout ends a word whatever follows: a blank it may break at (not a no-break
+// space), or a line separator.
+bool EndsWord(QChar c) {
+    return c == QChar::LineSeparator || (c.isSpace() && c.decompositionTag() != QChar::NoBreak);
+}
+
+// The lines of a piece of a paragraph (no line separator in it), as spans of the paragraph
+// the piece starts at `offset` of.
+void AppendLines(QStringView piece, qsizetype offset, const TLineBreaker& breaker,
+                 std::vector<TLineSpan>& lines) {
     qsizetype window = kWindow;
     qsizetype start = 0;
-    while (start < paragraph.size()) {
-        const QStringView piece = paragraph.mid(start, window);
-        const bool last = start + piece.size() == paragraph.size();
-        const std::vector<TLineSpan> spans = breaker(piece);
+    while (start < piece.size()) {
+        const QStringView part = piece.mid(start, window);
+        const bool last = start + part.size() == piece.size();
+        const std::vector<TLineSpan> spans = breaker(part);
         if (!last && spans.size() <= kUnsureLines) {
             window *= 2;  // lines longer than a window: take a larger one
             continue;
         }
         const std::size_t sure = last ? spans.size() : spans.size() - kUnsureLines;
         for (std::size_t i = 0; i < sure; ++i) {
-            lines.push_back(piece.mid(spans[i].start, spans[i].length).toString().toStdString());
+            lines.push_back({offset + start + spans[i].start, spans[i].length});
         }
         const qsizetype next = sure == 0 ? 0 : spans[sure - 1].start + spans[sure - 1].length;
         if (last || next == 0) {
@@ -50,47 +66,138 @@ qreal LayoutWidth(const QPlainTextEdit& area) {
     return width - 2 * area.document()->documentMargin();
 }
 
-std::vector<std::string> BreakIntoLines(const QString& text, const TLineBreaker& breaker) {
-    std::vector<std::string> lines;
-    // Shift+Enter puts a line separator inside a paragraph; it breaks the line all the same.
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\n') &&
-               text[end] != QChar::LineSeparator) {
-            ++end;
+void LayOutParagraph(QTextLayout& layout, QStringView text, qreal width,
+                     const std::function<void(QTextLine&)>& placed) {
+    const QTextOption option = layout.textOption();
+    QTextOption anywhere = option;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    const bool wordsFirst = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    // Made at the first long word only: it reads the whole text once.
+    std::optional<QTextBoundaryFinder> breaks;
+    // Where the word that starts the current line ends (found once for all its lines).
+    qsizetype wordEnd = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        const qsizetype start = line.textStart();
+        if (wordsFirst && start >= wordEnd) {
+            wordEnd = start + 1;
+            while (wordEnd < text.size() && !EndsWord(text[wordEnd]) &&
+                   wordEnd - start <= kShortWord) {
+                ++wordEnd;
+            }
+            if (wordEnd - start > kShortWord) {
+                // A long run of letters: the word ends where the layout may first break it.
+                if (!breaks) {
+                    breaks.emplace(QTextBoundaryFinder::Line, text);
+                }
+                breaks->setPosition(start);
+                qsizetype boundary = breaks->toNextBoundary();
+                if (boundary < 0) {
+                    boundary = text.size();
+                }
+                while (wordEnd < boundary && !EndsWord(text[wordEnd])) {
+                    ++wordEnd;
+                }
+                wordEnd = std::min(wordEnd, boundary);
+            }
         }
-        if (end == start) {
-            lines.emplace_back();
+        if (wordsFirst && wordEnd - start > kShortWord) {
+            // The layout breaks a word that does not fit in the line anywhere, as if the
+            // whole paragraph were laid out that way, and it knows that the word does not fit
+            // only once it has measured all of it. Here the line is broken anywhere first; it
+            // is laid out by words only when the word turns out to end within it.
+            layout.setTextOption(anywhere);
+            line.setLineWidth(width);
+            layout.setTextOption(option);
+            if (wordEnd <= line.textStart() + line.textLength()) {
+                line.setLineWidth(width);
+            }
         } else {
-            AppendLines(QStringView(text).mid(start, end - start), breaker, lines);
+            line.setLineWidth(width);
         }
-        // A line break at the very end of the text adds no empty last line; no text, no line.
-        start = end + 1;
-        if (start == text.size() && end < text.size()) {
-            break;
+        placed(line);
+    }
+    layout.endLayout();
+}
+
+bool HoldsLongWord(QStringView paragraph) {
+    qsizetype run = 0;
+    for (const QChar c : paragraph) {
+        run = EndsWord(c) ? 0 : run + 1;
+        if (run > kShortWord) {
+            return true;
         }
     }
-    return lines;
+    return false;
 }
 
 TLineBreaker AreaLineBreaker(const QPlainTextEdit& area) {
     return [option = area.document()->defaultTextOption(), font = area.font(),
             width = LayoutWidth(area)](QStringView piece) {
-        QTextLayout layout(piece.toString(), font);
+        const QString text = piece.toString();
+        QTextLayout layout(text, font);
         layout.setTextOption(option);
         std::vector<TLineSpan> spans;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+        LayOutParagraph(layout, text, width, [&spans](QTextLine& line) {
             spans.push_back({line.textStart(), line.textLength()});
-        }
-        layout.endLayout();
+        });
         return spans;
     };
 }
 
+std::vector<TLineSpan> ParagraphLines(QStringView paragraph, const TLineBreaker& breaker) {
+    std::vector<TLineSpan> lines;
+    // Shift+Enter puts a line separator inside a paragraph; it breaks the line all the same.
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < paragraph.size() && paragraph[end] != QChar::LineSeparator) {
+            ++end;
+        }
+        if (end == start) {
+            lines.push_back({start, 0});
+        } else {
+            AppendLines(paragraph.mid(start, end - start), start, breaker, lines);
+        }
+        if (end == paragraph.size()) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+bool LastParagraphDropsItsEnd(QStringView paragraph) {
+    return paragraph.isEmpty() || paragraph.back() == QChar::LineSeparator;
+}
+
+std::vector<std::string> BreakIntoLines(const QString& text, const TLineBreaker& breaker) {
+    std::vector<std::string> lines;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const bool last = end < 0;
+        if (last) {
+            end = text.size();
+        }
+        const QStringView paragraph = QStringView(text).mid(start, end - start);
+        std::vector<TLineSpan> spans = ParagraphLines(paragraph, breaker);
+        if (last && LastParagraphDropsItsEnd(paragraph)) {
+            spans.pop_back();
+        }
+        for (const TLineSpan& span : spans) {
+            lines.push_back(paragraph.mid(span.start, span.length).toString().toStdString());
+        }
+        if (last) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
 std::vector<std::string> DisplayedLines(const QPlainTextEdit& area) {
+    if (auto* layout = qobject_cast<TNoteDocumentLayout*>(area.document()->documentLayout())) {
+        return layout->Lines();
+    }
     return BreakIntoLines(area.toPlainText(), AreaLineBreaker(area));
 }
 

@@ -1,13 +1,21 @@
 // The displayed lines of a note area: the same lines as the whole paragraph laid out at once,
-// for work that grows with the text's length.
+// for work that grows with the text's length; a note area shows long words as Qt would, and
+// keeps each paragraph's lines until it changes.
 #include "platform/Appearance.h"
+#include "ui/Cp1252Input.h"
+#include "ui/NoteDocumentLayout.h"
 #include "ui/TextAreaLines.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace veltrac;
 using namespace veltrac::ui;
+
+using TChange = std::function<void(QPlainTextEdit&)>;
+Q_DECLARE_METATYPE(TChange)
 
 namespace {
 
@@ -38,6 +46,73 @@ QString LongParagraph(int characters) {
     return text;
 }
 
+// A word without a place to break it: letters of every width, accents, kerned pairs.
+QString LongWord(int characters) {
+    const QString letters = QStringLiteral("AVAWAYToWamilléœuvreTWiijxyz");
+    QString word;
+    for (int i = 0; i < characters; ++i) {
+        word += letters[(i * 7 + i / 5) % letters.size()];
+    }
+    return word;
+}
+
+// The lines Qt's own layout gives a paragraph, a line at a time from the first.
+std::vector<std::pair<int, int>> QtLines(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<std::pair<int, int>> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+std::vector<std::pair<int, int>> LinesOfParagraph(const QString& text, const QFont& font,
+                                                  qreal width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<std::pair<int, int>> lines;
+    LayOutParagraph(layout, text, width, [&lines](QTextLine& line) {
+        lines.emplace_back(line.textStart(), line.textLength());
+    });
+    return lines;
+}
+
+// A note area as the note pages make it.
+void SetUpNoteArea(QPlainTextEdit& area) {
+    area.resize(326, 158);
+    area.setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Paragraphs of every kind, long words among them.
+QString MixedNote() {
+    return QStringLiteral("Rendez-vous lundi\n\n") + LongWord(900) + QStringLiteral("\nau ") +
+           LongWord(300) + QStringLiteral(" puis ") + LongParagraph(600) +
+           QStringLiteral("\n   \nfin");
+}
+
+// The area's lines as worked out afresh, with nothing kept.
+std::vector<std::string> FreshLines(const QPlainTextEdit& area) {
+    return BreakIntoLines(area.toPlainText(), AreaLineBreaker(area));
+}
+
+TNoteDocumentLayout& NoteLayout(const QPlainTextEdit& area) {
+    auto* layout = qobject_cast<TNoteDocumentLayout*>(area.document()->documentLayout());
+    Q_ASSERT(layout != nullptr);
+    return *layout;
+}
+
 QString Joined(const std::vector<std::string>& lines) {
     QString text;
     for (const std::string& line : lines) {
@@ -58,6 +133,13 @@ private slots:
     void linesLongerThanAWindow();
     void paragraphsAndEnds_data();
     void paragraphsAndEnds();
+    void longWordsBrokenAsQtBreaksThem_data();
+    void longWordsBrokenAsQtBreaksThem();
+    void noteAreaShowsWhatItSaves();
+    void keptLinesFollowEveryChange_data();
+    void keptLinesFollowEveryChange();
+    void onlyChangedParagraphsAreMeasuredAgain();
+    void longWordAskedAboutBeforeTheAreaIsShown();
 };
 
 void TextAreaLinesTest::windowsGiveTheLinesOfTheWholeParagraph_data() {
@@ -157,6 +239,201 @@ void TextAreaLinesTest::paragraphsAndEnds() {
         actual << QString::fromStdString(line);
     }
     QCOMPARE(actual, lines);
+}
+
+void TextAreaLinesTest::longWordsBrokenAsQtBreaksThem_data() {
+    QTest::addColumn<QString>("text");
+    const QChar noBreakSpace(0x00A0);
+    const QChar softHyphen(0x00AD);
+    QString hyphenated;
+    QString spaced;
+    for (int i = 0; i < 40; ++i) {
+        hyphenated += LongWord(25 + i % 7) + QLatin1Char('-');
+        spaced += LongWord(90 + i % 11) + QLatin1Char(' ');
+    }
+    QTest::newRow("one long word") << LongWord(3000);
+    QTest::newRow("words, a long word, words")
+        << LongParagraph(200) + LongWord(2000) + QLatin1Char(' ') + LongParagraph(200);
+    QTest::newRow("a long word broken at its hyphens") << hyphenated;
+    QTest::newRow("long words one after the other") << spaced;
+    QTest::newRow("no-break spaces hold a long word together")
+        << LongWord(500) + noBreakSpace + LongWord(500) + noBreakSpace + LongWord(500);
+    QTest::newRow("soft hyphens in a long word")
+        << LongWord(400) + softHyphen + LongWord(400) + softHyphen + LongWord(400);
+    QTest::newRow("a long web address") << QStringLiteral("voir https://exemple.org/") +
+                                               LongWord(300) + QStringLiteral("/page?cle=") +
+                                               LongWord(200) + QStringLiteral("&x=1 demain");
+    QTest::newRow("long, but narrower than a line")
+        << QStringLiteral("rendez-vous ") + QString(66, QLatin1Char('i')) +
+               QStringLiteral(" dit encore une fois ") + QString(70, QLatin1Char('l')) +
+               QStringLiteral(" fin");
+    QTest::newRow("a long word then blanks") << LongWord(700) + QString(40, QLatin1Char(' '));
+}
+
+// A paragraph holding long words is broken where Qt's own layout breaks it, line for line.
+void TextAreaLinesTest::longWordsBrokenAsQtBreaksThem() {
+    QFETCH(QString, text);
+    const std::pair<QFont, qreal> places[] = {
+        {platform::PixelFont(QStringLiteral("Courier New"), 15, true), 290},
+        {platform::PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
+        {platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
+        {platform::PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
+    };
+    for (const auto& [font, width] : places) {
+        const auto expected = QtLines(text, font, width);
+        QVERIFY(expected.size() > 2);
+        const auto actual = LinesOfParagraph(text, font, width);
+        QCOMPARE(actual.size(), expected.size());
+        QVERIFY2(actual == expected, qPrintable(font.family()));
+    }
+}
+
+// What a note area shows, once on the screen, is what Qt would show, and what a save writes.
+void TextAreaLinesTest::noteAreaShowsWhatItSaves() {
+    TNoteTextEdit area;
+    SetUpNoteArea(area);
+    area.setPlainText(MixedNote());
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+    std::vector<std::string> shown;
+    const QAbstractTextDocumentLayout* layout = area.document()->documentLayout();
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        QVERIFY(lines->lineCount() > 0);
+        QCOMPARE(lines->lineAt(0).width(), LayoutWidth(area));
+        const auto qt = QtLines(block.text(), area.font(), LayoutWidth(area));
+        QCOMPARE(std::size_t(lines->lineCount()), qt.size());
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            QCOMPARE(std::make_pair(line.textStart(), line.textLength()), qt[std::size_t(i)]);
+            shown.push_back(block.text().mid(line.textStart(), line.textLength()).toStdString());
+        }
+    }
+    QVERIFY(shown.size() > 40);
+    QVERIFY(DisplayedLines(area) == shown);
+    QVERIFY(FreshLines(area) == shown);
+}
+
+void TextAreaLinesTest::keptLinesFollowEveryChange_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<TChange>("change");
+    const auto at = [](QPlainTextEdit& area, int position) {
+        QTextCursor cursor(area.document());
+        cursor.setPosition(position);
+        return cursor;
+    };
+    const std::pair<const char*, TChange> changes[] = {
+        {"a word typed into a long word",
+         [at](QPlainTextEdit& area) { at(area, 300).insertText(QStringLiteral(" et ")); }},
+        {"a paragraph split in two",
+         [at](QPlainTextEdit& area) { at(area, 500).insertText(QStringLiteral("\n")); }},
+        {"two paragraphs joined",
+         [](QPlainTextEdit& area) {
+             QTextCursor cursor(area.document()->findBlockByNumber(3));
+             cursor.deletePreviousChar();
+         }},
+        {"a selection across paragraphs removed",
+         [at](QPlainTextEdit& area) {
+             QTextCursor cursor = at(area, 10);
+             cursor.setPosition(1000, QTextCursor::KeepAnchor);
+             cursor.removeSelectedText();
+         }},
+        {"typing undone",
+         [at](QPlainTextEdit& area) {
+             at(area, 1200).insertText(QStringLiteral("abc def"));
+             DisplayedLines(area);
+             area.undo();
+         }},
+        {"the font changed",
+         [](QPlainTextEdit& area) {
+             area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 8, true));
+         }},
+        {"the area narrowed", [](QPlainTextEdit& area) { area.resize(200, 158); }},
+        {"a new text", [](QPlainTextEdit& area) { area.setPlainText(LongWord(800)); }},
+        {"a long word pasted into a short paragraph",
+         [at](QPlainTextEdit& area) { at(area, 3).insertText(LongWord(400)); }},
+        {"an empty last paragraph added",
+         [](QPlainTextEdit& area) {
+             QTextCursor cursor(area.document());
+             cursor.movePosition(QTextCursor::End);
+             cursor.insertText(QStringLiteral("\n"));
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        QTest::newRow(qPrintable(QStringLiteral("hidden: ") + QLatin1String(name)))
+            << false << change;
+        QTest::newRow(qPrintable(QStringLiteral("shown: ") + QLatin1String(name)))
+            << true << change;
+    }
+}
+
+// The lines kept paragraph by paragraph are, after any change, the lines worked out afresh.
+void TextAreaLinesTest::keptLinesFollowEveryChange() {
+    QFETCH(bool, shown);
+    QFETCH(TChange, change);
+    TNoteTextEdit area;
+    SetUpNoteArea(area);
+    area.setPlainText(MixedNote());
+    if (shown) {
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+    }
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    change(area);
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+}
+
+// A save after some typing works out the lines of the paragraphs typed into, not the others.
+void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
+    TNoteTextEdit area;
+    SetUpNoteArea(area);
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i) {
+        paragraphs << LongParagraph(30 + i % 50);
+    }
+    area.setPlainText(paragraphs.join(QLatin1Char('\n')));
+    const TNoteDocumentLayout& layout = NoteLayout(area);
+    const auto before = DisplayedLines(area);
+    QCOMPARE(layout.MeasuredParagraphs(), 200);
+
+    QVERIFY(DisplayedLines(area) == before);
+    QCOMPARE(layout.MeasuredParagraphs(), 200);
+
+    QTextCursor typing(area.document()->findBlockByNumber(120));
+    typing.movePosition(QTextCursor::EndOfBlock);
+    typing.insertText(QStringLiteral(" a"));
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(layout.MeasuredParagraphs(), 201);
+
+    area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(layout.MeasuredParagraphs(), 401);
+}
+
+// Before the area is first shown, a paragraph of one long word is not laid out for what is
+// asked of it (the cursor's place, a repaint); once shown, it is, at the area's width.
+void TextAreaLinesTest::longWordAskedAboutBeforeTheAreaIsShown() {
+    TNoteTextEdit area;
+    SetUpNoteArea(area);
+    area.setPlainText(LongWord(5000));
+    area.moveCursor(QTextCursor::End);
+    area.ensureCursorVisible();
+    area.cursorRect();
+    QTextCursor cursor = area.textCursor();
+    cursor.movePosition(QTextCursor::StartOfLine);
+    cursor.insertText(QStringLiteral("x"));
+    const QTextBlock block = area.document()->firstBlock();
+    QCOMPARE(block.layout()->lineCount(), 0);
+
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.document()->documentLayout()->blockBoundingRect(block);
+    QVERIFY(block.layout()->lineCount() > 100);
+    QCOMPARE(block.layout()->lineAt(0).width(), LayoutWidth(area));
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(std::size_t(block.layout()->lineCount()), DisplayedLines(area).size());
 }
 
 QTEST_MAIN(TextAreaLinesTest)
