@@ -72,4 +72,15 @@ void FillBook(TNoteBook& book, int firstDueInDays) {
     book.ActualiserTitresImpression();
 }
 
+void FillLargeBook(TNoteBook& book, std::size_t bytes) {
+    FillBook(book);
+    const std::size_t linesEach = bytes / kNoteCount / 45;
+    for (int k = 1; k <= kNoteCount; ++k) {
+        std::vector<std::string>& lines = book.Note(k).Lignes;
+        for (std::size_t line = 0; line < linesEach; ++line) {
+            lines.push_back(LongParagraph(40, static_cast<int>(line % 1000) + k));
+        }
+    }
+}
+
 }  // namespace veltrac::bench

@@ -13,6 +13,10 @@ std::int32_t Today();
 // nearest `firstDueInDays` days after today, the others weeks away), the 2-day reminder.
 void FillBook(TNoteBook& book, int firstDueInDays = 20);
 
+// The book of FillBook with about `bytes` more of notes: lines of about 40 characters, as the
+// program writes them (each a displayed line), shared out among the seven notes.
+void FillLargeBook(TNoteBook& book, std::size_t bytes);
+
 // A paragraph of French text of about `characters` characters, with no line break.
 std::string LongParagraph(std::size_t characters, int seed);
 

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -94,6 +96,62 @@ BENCHMARK(BM_DisplayedLines_SevenNotes)
     ->Arg(3000)
     ->Arg(30000)
     ->Unit(benchmark::kMicrosecond);
+
+// The main window up with a large book: about `bytes` of notes in lines of 40 characters.
+struct TLargeWindow {
+    test::Harness h;
+    QPlainTextEdit* memo = nullptr;
+    explicit TLargeWindow(std::size_t bytes) {
+        TNoteBook book(h.dates);
+        FillLargeBook(book, bytes);
+        SauveConfig(book, h.dir.path().toStdString());
+        h.Start();
+        static_cast<void>(QTest::qWaitForWindowExposed(h.form.get()));
+        memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    }
+};
+
+constexpr std::int64_t kOneMegabyte = 1 << 20;
+
+// The first save after the window came up with a large book: both files written (flushed with
+// fsync and renamed), every note's displayed lines worked out.
+void BM_FirstSaveLargeBook(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<TLargeWindow>(static_cast<std::size_t>(state.range(0)));
+        state.ResumeTiming();
+        w->h.form->SaveNow();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSaveLargeBook)
+    ->ArgName("bytes")
+    ->Arg(kOneMegabyte)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A save after one character typed into note 1 of a large book, the window up and saved once
+// before: only the paragraph typed into is laid out again.
+void BM_SaveAfterTyping(benchmark::State& state) {
+    TLargeWindow w(static_cast<std::size_t>(state.range(0)));
+    w.h.form->SaveNow();
+    QTextCursor typing(w.memo->document());
+    typing.movePosition(QTextCursor::EndOfBlock);
+    for (auto _ : state) {
+        state.PauseTiming();
+        typing.insertText(QStringLiteral("a"));
+        state.ResumeTiming();
+        w.h.form->SaveNow();
+    }
+}
+BENCHMARK(BM_SaveAfterTyping)
+    ->ArgName("bytes")
+    ->Arg(kOneMegabyte)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
