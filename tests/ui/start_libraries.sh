@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a start loads: the executable needs neither Qt Multimedia nor Qt Print Support (nor the
 # sound server's client behind the first); the on-demand module holds them and exports its two
-# entry points.
+# entry points. Nor does it need Qt Svg: its pictures are drawn when it is built.
 #   start_libraries.sh PROGRAM MODULE
 set -uo pipefail
 program=$1
@@ -9,6 +9,11 @@ module=$2
 status=0
 if needed=$(readelf -d "$program" | grep -E 'NEEDED.*(Multimedia|PrintSupport|pulse)'); then
   echo "FAIL: the executable loads at start what only an alarm or a print needs:"
+  echo "$needed"
+  status=1
+fi
+if needed=$(readelf -d "$program" | grep -E 'NEEDED.*Svg'); then
+  echo "FAIL: the executable loads an SVG renderer at start, for pictures drawn when it is built:"
   echo "$needed"
   status=1
 fi

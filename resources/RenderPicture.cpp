@@ -1,0 +1,46 @@
+// Build-time tool: draws one of the program's SVG pictures into PNG files, one for each size
+// the program shows it at, so that the program itself needs no SVG renderer (a library and
+// its drawing at every start).
+//   render_picture IN.svg OUT_FOLDER NAME WxH...   writes OUT_FOLDER/NAME-WxH.png for each size
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: render_picture IN.svg OUT_FOLDER NAME WxH...\n");
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "render_picture: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    for (int i = 4; i < argc; ++i) {
+        const QStringList size = QString::fromLatin1(argv[i]).split(QLatin1Char('x'));
+        const QSize pixels(size.value(0).toInt(), size.value(1).toInt());
+        if (pixels.isEmpty()) {
+            std::fprintf(stderr, "render_picture: bad size %s\n", argv[i]);
+            return 2;
+        }
+        // The whole picture fills the image, as the program has always drawn it.
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            renderer.render(&painter);
+        }
+        const QString path =
+            QStringLiteral("%1/%2-%3.png")
+                .arg(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                     QString::fromLatin1(argv[i]));
+        if (!image.save(path, "PNG")) {
+            std::fprintf(stderr, "render_picture: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
