@@ -29,7 +29,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
+#include <optional>
 
 namespace veltrac::ui {
 
@@ -85,17 +87,25 @@ int RunApplication(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [stop](QSessionManager&) { stop(); });
     form.FormCreate();
-    TSplash splash;
+    TLazySplash splash;
     form.SetSplash(&splash);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::TrayIconNotify);
     TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
-    // Hidden in the tray, the program still warns of notes that fall due on a later day.
-    platform::TDayChangeWatcher days;
-    platform::TDbusNotifier notifier(QStringLiteral("veltrac"));
-    THiddenDueWarning hiddenWarning(form, services, days, notifier);
     form.ShowMainWindow();
+
+    // What the window's first frame does not need comes once it is up: hidden in the tray,
+    // the program still warns of notes that fall due on a later day, with the watch of the days
+    // and the desktop notifications.
+    std::optional<platform::TDayChangeWatcher> days;
+    std::optional<platform::TDbusNotifier> notifier;
+    std::optional<THiddenDueWarning> hiddenWarning;
+    QTimer::singleShot(0, &form, [&] {
+        days.emplace();
+        notifier.emplace(QStringLiteral("veltrac"));
+        hiddenWarning.emplace(form, services, *days, *notifier);
+    });
     return QApplication::exec();
 }
 

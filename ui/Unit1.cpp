@@ -142,6 +142,9 @@ void TForm1::ShowMainWindow() {
     }
     showing_ = true;
     FormShow();
+    if (splash_) {
+        splash_->CheckOver();
+    }
     show();
     raise();
     activateWindow();
@@ -250,7 +253,7 @@ void TForm1::MontrerSplash() {
 
 void TForm1::CacherSplash() {
     if (splash_) {
-        splash_->hide();
+        splash_->HideSplash();
     }
 }
 

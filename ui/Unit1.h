@@ -29,7 +29,7 @@ class THelpWindow;
 class TInfoPage;
 class TNotePage;
 class TOptionsPage;
-class TSplash;
+class ISplash;
 class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
@@ -44,7 +44,7 @@ public:
     ~TForm1() override;
 
     // The splash window the start-up check shows and hides (created after this window).
-    void SetSplash(TSplash* splash) { splash_ = splash; }
+    void SetSplash(ISplash* splash) { splash_ = splash; }
 
     // Makes the window visible: the start-up check runs first, then the window comes up.
     void ShowMainWindow();
@@ -181,7 +181,7 @@ private:
     // Today, the date form and the error display of every date field of the window.
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
-    TSplash* splash_ = nullptr;
+    ISplash* splash_ = nullptr;
     // The notes file as read when the reader dropped lines: kept aside by the first save.
     std::optional<std::string> notesDroppedFrom_;
     bool showing_ = false;

@@ -57,4 +57,30 @@ void TSplash::ShowNow() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+TSplash& TLazySplash::Window() {
+    if (!splash_) {
+        splash_ = std::make_unique<TSplash>();
+    }
+    return *splash_;
+}
+
+void TLazySplash::ShowNow() {
+    touched_ = true;
+    Window().ShowNow();
+}
+
+void TLazySplash::HideSplash() {
+    touched_ = true;
+    if (splash_) {
+        splash_->hide();
+    }
+}
+
+void TLazySplash::CheckOver() {
+    if (!touched_) {
+        touched_ = true;
+        Window();  // visible from its creation
+    }
+}
+
 }  // namespace veltrac::ui

@@ -5,6 +5,7 @@
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "ui/HiddenDueWarning.h"
+#include "ui/Unit2.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -111,6 +112,8 @@ private slots:
     void hiddenWindowWarnsWhenTheDayChanges();
     void nextDayStart_data();
     void nextDayStart();
+    void splashWindowMadeOnlyToBeSeen_data();
+    void splashWindowMadeOnlyToBeSeen();
 };
 
 void DesktopLifeTest::firstStartIsQuiet() {
@@ -240,6 +243,80 @@ void DesktopLifeTest::nextDayStart() {
     const std::time_t found = platform::NextDayStart(start);
     QCOMPARE(LocalText(found), next);
     QCOMPARE(static_cast<int>(found - start), seconds);
+}
+
+namespace {
+
+// The splash windows that exist, shown or not.
+QList<ui::TSplash*> SplashWindows() {
+    QList<ui::TSplash*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* splash = qobject_cast<ui::TSplash*>(window)) {
+            found << splash;
+        }
+    }
+    return found;
+}
+
+// Counts the splash window's showings, before and after the main window's.
+class SplashShows final : public QObject {
+public:
+    explicit SplashShows(const QWidget& window) : window_(window) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<ui::TSplash*>(watched) != nullptr) {
+            ++(window_.isVisible() ? afterTheWindow : beforeTheWindow);
+        }
+        return false;
+    }
+    int beforeTheWindow = 0;
+    int afterTheWindow = 0;
+
+private:
+    const QWidget& window_;
+};
+
+}  // namespace
+
+void DesktopLifeTest::splashWindowMadeOnlyToBeSeen_data() {
+    QTest::addColumn<QString>("due5");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("a note due: hidden at once, so never made") << "11/03/2003" << false << false;
+    QTest::newRow("nothing due: shown for its while") << "01/05/2003" << true << false;
+    QTest::newRow("the check stops before: up as made") << "31/02/2003" << true << true;
+}
+
+// The program's splash window is made only when the start-up check would leave it seen, and
+// then it is before the main window comes up, as when it was made at every start.
+void DesktopLifeTest::splashWindowMadeOnlyToBeSeen() {
+    QFETCH(QString, due5);
+    QFETCH(bool, made);
+    QFETCH(bool, visible);
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings(due5, QStringLiteral("Banque")));
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!relevé")});
+    h.form = std::make_unique<ui::TForm1>(h.services);
+    h.form->FormCreate();
+    ui::TLazySplash splash;
+    h.form->SetSplash(&splash);
+    QVERIFY(SplashWindows().isEmpty());
+
+    SplashShows shows(*h.form);
+    h.form->ShowMainWindow();
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(SplashWindows().size(), made ? 1 : 0);
+    if (made) {
+        QCOMPARE(SplashWindows().front()->isVisible(), visible);
+        QCOMPARE(shows.beforeTheWindow, 1);
+        QCOMPARE(shows.afterTheWindow, 0);
+    }
+
+    // A return from the notification area makes no second window.
+    h.form->hide();
+    h.form->ShowMainWindow();
+    QCOMPARE(SplashWindows().size(), made ? 1 : 0);
 }
 
 QTEST_MAIN(DesktopLifeTest)
