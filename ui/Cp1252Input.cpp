@@ -23,7 +23,7 @@ bool IsStorable(const QString& text) {
 }  // namespace
 
 TNoteTextEdit::TNoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
-    TNoteDocumentLayout::Install(*this);
+    TNoteDocumentLayout::Install(*this).MeasureAhead();
 }
 
 void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {

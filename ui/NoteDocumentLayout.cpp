@@ -2,13 +2,17 @@
 
 #include "ui/TextAreaLines.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBlockUserData>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtMath>
+#include <algorithm>
+#include <limits>
 
 namespace veltrac::ui {
 
@@ -43,11 +47,16 @@ bool TNoteDocumentLayout::eventFilter(QObject* watched, QEvent* event) {
     // the area itself sees it.
     if (event->type() == QEvent::Resize) {
         sized_ = true;
+        ScheduleMeasuring(0, std::numeric_limits<int>::max());  // a new width, new lines
+    } else if (event->type() == QEvent::Paint && !drawn_) {
+        // The area's text is on the screen: from now on, its lines are worked out ahead.
+        drawn_ = true;
+        ScheduleMeasuring(0, std::numeric_limits<int>::max());
     }
     return QPlainTextDocumentLayout::eventFilter(watched, event);
 }
 
-void TNoteDocumentLayout::Install(QPlainTextEdit& area) {
+TNoteDocumentLayout& TNoteDocumentLayout::Install(QPlainTextEdit& area) {
     // As the area sets up its own document: its font, and the area's screen for measures.
     auto* document = new QTextDocument(&area);
     document->setDefaultFont(area.font());
@@ -55,6 +64,7 @@ void TNoteDocumentLayout::Install(QPlainTextEdit& area) {
     document->setDocumentLayout(layout);
     layout->setPaintDevice(area.viewport());
     area.setDocument(document);
+    return *layout;
 }
 
 QRectF TNoteDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
@@ -78,12 +88,17 @@ void TNoteDocumentLayout::documentChanged(int from, int charsRemoved, int charsA
     // The lines kept for the paragraphs the change touched (and the one after a new line
     // break) are no longer theirs.
     const QTextBlock lastTouched = doc->findBlock(from + charsAdded);
-    for (QTextBlock block = doc->findBlock(from); block.isValid(); block = block.next()) {
+    const QTextBlock firstTouched = doc->findBlock(from);
+    for (QTextBlock block = firstTouched; block.isValid(); block = block.next()) {
         block.setUserData(nullptr);
         if (block == lastTouched) {
             break;
         }
     }
+    // A new text or font leaves every paragraph to measure again; an edit, those it touched.
+    ScheduleMeasuring(
+        firstTouched.isValid() ? firstTouched.blockNumber() : 0,
+        lastTouched.isValid() ? lastTouched.blockNumber() : std::numeric_limits<int>::max());
     // A change within one paragraph, before the area is shown or in a paragraph this layout
     // keeps: Qt would lay it out again at once (in its own time, for a long one); it is laid
     // out again when next drawn or measured instead.
@@ -126,49 +141,101 @@ void TNoteDocumentLayout::LayOut(const QTextBlock& block) {
     }
 }
 
-std::vector<std::string> TNoteDocumentLayout::Lines() {
+void TNoteDocumentLayout::FollowContext() {
     const qreal width = LayoutWidth(area_);
     if (width != linesWidth_ || area_.font() != linesFont_) {
         ++generation_;
         linesWidth_ = width;
         linesFont_ = area_.font();
     }
-    const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+}
+
+const std::vector<std::string>& TNoteDocumentLayout::KeptLines(QTextBlock block,
+                                                               const TLineBreaker& breaker) {
+    auto* kept = static_cast<TKeptLines*>(block.userData());
+    const bool last = !block.next().isValid();
+    if (kept != nullptr && kept->generation == generation_ && kept->last == last) {
+        return kept->lines;
+    }
+    const QString text = block.text();
+    std::vector<TLineSpan> spans;
+    const QTextLayout* shown = block.layout();
+    // A paragraph the area has laid out at this width: its lines are the ones shown.
+    if (shown->lineCount() > 0 && shown->lineAt(0).width() == linesWidth_ &&
+        shown->textOption().wrapMode() == document()->defaultTextOption().wrapMode() &&
+        !text.contains(QChar::LineSeparator)) {
+        for (int i = 0; i < shown->lineCount(); ++i) {
+            const QTextLine line = shown->lineAt(i);
+            spans.push_back({line.textStart(), line.textLength()});
+        }
+    } else {
+        spans = ParagraphLines(text, breaker);
+    }
+    if (last && LastParagraphDropsItsEnd(text)) {
+        spans.pop_back();
+    }
+    std::vector<std::string> lines;
+    lines.reserve(spans.size());
+    for (const TLineSpan& span : spans) {
+        const QByteArray line = QStringView(text).mid(span.start, span.length).toUtf8();
+        lines.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
+    }
+    kept = new TKeptLines(generation_, last, std::move(lines));
+    block.setUserData(kept);
+    ++measured_;
+    return kept->lines;
+}
+
+std::vector<std::string> TNoteDocumentLayout::Lines() {
+    FollowContext();
     const TLineBreaker breaker = AreaLineBreaker(area_);
     std::vector<std::string> lines;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        auto* kept = static_cast<TKeptLines*>(block.userData());
-        const bool last = !block.next().isValid();
-        if (kept == nullptr || kept->generation != generation_ || kept->last != last) {
-            const QString text = block.text();
-            std::vector<TLineSpan> spans;
-            const QTextLayout* shown = block.layout();
-            // A paragraph the area has laid out at this width: its lines are the ones shown.
-            if (shown->lineCount() > 0 && shown->lineAt(0).width() == width &&
-                shown->textOption().wrapMode() == wrap && !text.contains(QChar::LineSeparator)) {
-                for (int i = 0; i < shown->lineCount(); ++i) {
-                    const QTextLine line = shown->lineAt(i);
-                    spans.push_back({line.textStart(), line.textLength()});
-                }
-            } else {
-                spans = ParagraphLines(text, breaker);
-            }
-            if (last && LastParagraphDropsItsEnd(text)) {
-                spans.pop_back();
-            }
-            std::vector<std::string> paragraph;
-            paragraph.reserve(spans.size());
-            for (const TLineSpan& span : spans) {
-                const QByteArray line = QStringView(text).mid(span.start, span.length).toUtf8();
-                paragraph.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
-            }
-            kept = new TKeptLines(generation_, last, std::move(paragraph));
-            block.setUserData(kept);
-            ++measured_;
-        }
-        lines.insert(lines.end(), kept->lines.begin(), kept->lines.end());
+        const std::vector<std::string>& kept = KeptLines(block, breaker);
+        lines.insert(lines.end(), kept.begin(), kept.end());
     }
     return lines;
+}
+
+void TNoteDocumentLayout::MeasureAhead() {
+    measureAhead_ = true;
+}
+
+void TNoteDocumentLayout::ScheduleMeasuring(int first, int last) {
+    // Paragraphs before `first` keep their numbers; those after may have moved, so a range
+    // that waits already runs to the end of the text when another is added.
+    const bool waiting = aheadFirst_ <= aheadLast_;
+    aheadFirst_ = std::min(aheadFirst_, first);
+    aheadLast_ = waiting ? std::numeric_limits<int>::max() : last;
+    if (!measureAhead_ || !drawn_ || measuring_) {
+        return;
+    }
+    measuring_ = true;
+    QTimer::singleShot(0, this, &TNoteDocumentLayout::MeasureSome);
+}
+
+void TNoteDocumentLayout::MeasureSome() {
+    // A few milliseconds of work at a time, between the events the user makes.
+    constexpr qint64 kSliceNs = 4'000'000;
+    measuring_ = false;
+    FollowContext();
+    const TLineBreaker breaker = AreaLineBreaker(area_);
+    QElapsedTimer slice;
+    slice.start();
+    QTextBlock block = document()->findBlockByNumber(aheadFirst_);
+    while (block.isValid() && block.blockNumber() <= aheadLast_ &&
+           slice.nsecsElapsed() < kSliceNs) {
+        KeptLines(block, breaker);
+        block = block.next();
+    }
+    if (!block.isValid() || block.blockNumber() > aheadLast_) {
+        aheadFirst_ = std::numeric_limits<int>::max();
+        aheadLast_ = -1;
+        return;
+    }
+    aheadFirst_ = block.blockNumber();
+    measuring_ = true;
+    QTimer::singleShot(0, this, &TNoteDocumentLayout::MeasureSome);
 }
 
 }  // namespace veltrac::ui

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/TextAreaLines.h"
+
 #include <QFont>
 #include <QPlainTextDocumentLayout>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,15 @@ class TNoteDocumentLayout final : public QPlainTextDocumentLayout {
     Q_OBJECT
 public:
     // Gives `area` a new, empty document laid out by this layout.
-    static void Install(QPlainTextEdit& area);
+    static TNoteDocumentLayout& Install(QPlainTextEdit& area);
 
     // The area's displayed lines (see TextAreaLines.h).
     std::vector<std::string> Lines();
+    // From the first time the area is drawn on, the lines of the paragraphs not known yet
+    // (after a change, or of the text the area was given) are worked out in the idle time, a
+    // few milliseconds at a time until all are known: a save then finds them known. For the
+    // note areas; the hidden buffers need their lines only for printing.
+    void MeasureAhead();
     // How many times a paragraph's lines were worked out since the layout was made.
     int MeasuredParagraphs() const { return measured_; }
 
@@ -40,6 +48,13 @@ private:
 
     // Lays one paragraph out, as Qt's own layout of the area would, in linear time.
     void LayOut(const QTextBlock& block);
+    // Starts a new generation of kept lines when the area's width or font has changed.
+    void FollowContext();
+    // A paragraph's displayed lines, worked out when not known in this generation.
+    const std::vector<std::string>& KeptLines(QTextBlock block, const TLineBreaker& breaker);
+    // Adds the paragraphs numbered `first` to `last` to those measured ahead.
+    void ScheduleMeasuring(int first, int last);
+    void MeasureSome();
 
     const QPlainTextEdit& area_;
     // The paragraphs as Qt's layout last counted them.
@@ -52,6 +67,13 @@ private:
     QFont linesFont_;
     unsigned generation_ = 0;
     int measured_ = 0;
+    // Measuring ahead: wanted, possible once the area was drawn, under way, and the
+    // paragraphs that may not be known (none when the first is after the last).
+    bool measureAhead_ = false;
+    bool drawn_ = false;
+    bool measuring_ = false;
+    int aheadFirst_ = 0;
+    int aheadLast_ = std::numeric_limits<int>::max();
 };
 
 }  // namespace veltrac::ui

@@ -139,6 +139,7 @@ private slots:
     void keptLinesFollowEveryChange_data();
     void keptLinesFollowEveryChange();
     void onlyChangedParagraphsAreMeasuredAgain();
+    void linesWorkedOutAheadOnceDrawn();
     void longWordAskedAboutBeforeTheAreaIsShown();
 };
 
@@ -408,6 +409,39 @@ void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
     QCOMPARE(layout.MeasuredParagraphs(), 201);
 
     area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(layout.MeasuredParagraphs(), 401);
+}
+
+// Once the area is on the screen, the lines of its paragraphs, and of those typed into later,
+// are worked out in the idle time: a save finds them known.
+void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
+    TNoteTextEdit area;
+    SetUpNoteArea(area);
+    QStringList paragraphs;
+    for (int i = 0; i < 200; ++i) {
+        paragraphs << LongParagraph(30 + i % 50);
+    }
+    area.setPlainText(paragraphs.join(QLatin1Char('\n')));
+    const TNoteDocumentLayout& layout = NoteLayout(area);
+    QTest::qWait(20);
+    QCOMPARE(layout.MeasuredParagraphs(), 0);
+
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(layout.MeasuredParagraphs(), 200);
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(layout.MeasuredParagraphs(), 200);
+
+    QTextCursor typing(area.document()->findBlockByNumber(120));
+    typing.movePosition(QTextCursor::EndOfBlock);
+    typing.insertText(QStringLiteral(" a"));
+    QTRY_COMPARE(layout.MeasuredParagraphs(), 201);
+    QVERIFY(DisplayedLines(area) == FreshLines(area));
+    QCOMPARE(layout.MeasuredParagraphs(), 201);
+
+    area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    QTRY_COMPARE(layout.MeasuredParagraphs(), 401);
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(layout.MeasuredParagraphs(), 401);
 }
