@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
