@@ -1,9 +1,13 @@
 """Driving the installed program from outside, as its user and a screen reader would.
 
-The program is read and pressed through the accessibility bus (pyatspi), clicked and typed at
-through the X server (xdotool), and its windows and tray icon are found with python-xlib. The
-desktop (Xvfb, buses, trayer) is started and stopped by run_e2e.sh; this module starts and
-stops the program itself.
+The program is read and pressed through the accessibility bus (pyatspi) on either desktop that
+run_e2e.sh starts. On the X server (Xvfb, trayer) it is clicked and typed at with xdotool, and
+its windows and tray icon are found with python-xlib. On the headless Wayland compositor
+(sway, run_e2e.sh --wayland) keys go through a virtual keyboard (wtype), screenshots are taken
+with grim, windows are read from the compositor's tree and the tray icon from the
+StatusNotifierItem watcher of its bar. The functions and Program methods without a desktop in
+their name work on both. run_e2e.sh starts and stops the desktop; this module starts and stops
+the program itself.
 """
 
 import argparse
@@ -20,8 +24,14 @@ import traceback
 from pathlib import Path
 
 import pyatspi
-from Xlib import X, protocol
-from Xlib import display as xdisplay
+
+# Which desktop run_e2e.sh started: "x11" or "wayland".
+DESKTOP = os.environ.get("VELTRAC_E2E_DESKTOP", "x11")
+ON_WAYLAND = DESKTOP == "wayland"
+
+if not ON_WAYLAND:
+    from Xlib import X, protocol
+    from Xlib import display as xdisplay
 
 # Generous: the program is a sanitizer build, and CI machines are busy.
 TIMEOUT = 60.0
@@ -204,6 +214,45 @@ def describe(accessible, depth=0, limit=6):
     return out
 
 
+# ---- input, on either desktop -------------------------------------------------------------
+
+def click(accessible, button=1):
+    """Clicks the middle of a control, as a user would. The Wayland compositor takes no pointer
+    from outside: there the control's first action (a button's press) runs, or, for a control
+    without one, the control takes the keyboard."""
+    if ON_WAYLAND:
+        check(button == 1, "only the left button can be clicked on Wayland")
+        try:
+            action = accessible.queryAction()
+        except NotImplementedError:
+            action = None
+        if action is not None and action.nActions > 0:
+            action.doAction(0)
+        else:
+            check(accessible.queryComponent().grabFocus(), f"{accessible.name!r} took no focus")
+        return
+    box = extents(accessible)
+    check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
+    click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+
+
+def key(*names):
+    """Presses keys, one after the other, named as xdotool names them ("ctrl+a", "Escape")."""
+    if ON_WAYLAND:
+        for name in names:
+            wtype(*wtype_key(name))
+    else:
+        xdotool("key", "--delay", 40, *names)
+
+
+def type_text(text):
+    if ON_WAYLAND:
+        wtype("-d", 60, "--", text)
+    else:
+        map_characters(text)
+        xdotool("type", "--delay", 60, text)
+
+
 # ---- the X server ------------------------------------------------------------------------
 
 def xdotool(*args):
@@ -213,17 +262,6 @@ def xdotool(*args):
 def click_at(x, y, button=1):
     xdotool("mousemove", x, y)
     xdotool("click", button)
-
-
-def click(accessible, button=1):
-    """Clicks the middle of a control, as a user would."""
-    box = extents(accessible)
-    check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
-    click_at(box.x + box.width // 2, box.y + box.height // 2, button)
-
-
-def key(*names):
-    xdotool("key", "--delay", 40, *names)
 
 
 def map_characters(text):
@@ -247,11 +285,6 @@ def map_characters(text):
         x.sync()
     finally:
         x.close()
-
-
-def type_text(text):
-    map_characters(text)
-    xdotool("type", "--delay", 60, text)
 
 
 class XServer:
@@ -362,6 +395,144 @@ class XServer:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# ---- the Wayland compositor ------------------------------------------------------------------
+
+WTYPE_MODIFIERS = {"ctrl": "ctrl", "alt": "alt", "shift": "shift", "super": "logo"}
+
+
+def wtype(*args):
+    subprocess.run(["wtype", *map(str, args)], check=True)
+
+
+def wtype_key(name):
+    """wtype's arguments for one xdotool key name: modifiers held around the key."""
+    *modifiers, key_name = name.split("+")
+    held = [WTYPE_MODIFIERS[m.lower()] for m in modifiers]
+    args = []
+    for modifier in held:
+        args += ["-M", modifier]
+    args += ["-k", key_name]
+    for modifier in reversed(held):
+        args += ["-m", modifier]
+    return args
+
+
+class Sway:
+    """The headless sway that run_e2e.sh --wayland started, driven through its IPC socket."""
+
+    TRAY_BAR = "sway-bar.conf"
+
+    def __init__(self):
+        self.config = Path(os.environ["DESKTOP_SWAY_CONFIG"])
+
+    def message(self, *args):
+        return subprocess.run(["swaymsg", *map(str, args)], check=True, capture_output=True,
+                              text=True).stdout
+
+    def tree(self):
+        return json.loads(self.message("-r", "-t", "get_tree"))
+
+    def views(self, node=None):
+        """Every window on screen, floating or tiled, as the compositor's tree gives it: name,
+        app_id, pid, focused, rect (with borders) and window_rect (the content in it). Hidden
+        windows and popups are not there."""
+        node = self.tree() if node is None else node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            if child.get("shell"):
+                yield child
+            yield from self.views(child)
+
+    def view(self, pid, title=None):
+        for view in self.views():
+            if view.get("pid") == pid and (title is None or view.get("name") == title):
+                return view
+        return None
+
+    @staticmethod
+    def content_rect(view):
+        """Where the window's own content lies on the screen: (x, y, width, height)."""
+        outer, inner = view["rect"], view["window_rect"]
+        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
+
+    def close(self, view):
+        """Asks a window to close, as its close button would."""
+        self.message(f"[con_id={view['id']}]", "kill")
+
+    def screenshot(self, path):
+        subprocess.run(["grim", str(path)], check=True)
+
+    # The tray host: the bar, on the session bus as the StatusNotifierWatcher.
+
+    def _set_tray_bar(self, present):
+        include = f"include {self.config.parent / self.TRAY_BAR}"
+        lines = [line for line in self.config.read_text().splitlines() if line != include]
+        if present:
+            lines.append(include)
+        self.config.write_text("\n".join(lines) + "\n")
+        self.message("reload")
+
+    def add_tray_host(self):
+        """Starts the bar, and with it the tray host, as a panel that comes late does."""
+        self._set_tray_bar(True)
+        wait_for("the tray host on the session bus", self.tray_host_present)
+
+    def remove_tray_host(self):
+        """Ends the bar, as a panel that crashes or is turned off."""
+        self._set_tray_bar(False)
+        wait_for("the tray host to leave the session bus", lambda: not self.tray_host_present())
+
+    @staticmethod
+    def _bus():
+        import dbus  # python3-dbus; only the Wayland tests reach the tray through the bus
+        return dbus.SessionBus()
+
+    def tray_host_present(self):
+        return bool(self._bus().name_has_owner("org.kde.StatusNotifierWatcher"))
+
+    def tray_items(self):
+        """The (bus name, object path) of every icon the tray host holds."""
+        if not self.tray_host_present():
+            return []
+        bus = self._bus()
+        watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+        names = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                            dbus_interface="org.freedesktop.DBus.Properties")
+        items = []
+        for entry in map(str, names):
+            service, slash, path = entry.partition("/")
+            items.append((service, "/" + path if slash else "/StatusNotifierItem"))
+        return items
+
+    def tray_icon(self, pid):
+        """The (bus name, object path) of the icon of process `pid` in the tray, or None."""
+        bus = self._bus()
+        daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+        for service, path in self.tray_items():
+            try:
+                owner_pid = daemon.GetConnectionUnixProcessID(
+                    service, dbus_interface="org.freedesktop.DBus")
+            except Exception:  # noqa: BLE001 - the icon's owner left meanwhile
+                continue
+            if owner_pid == pid:
+                return service, path
+        return None
+
+    def press_tray_icon(self, item):
+        """A left press on the icon, as the tray host passes it on."""
+        service, path = item
+        icon = self._bus().get_object(service, path, introspect=False)
+        # Not waited for: the program answers once its start-up check, which may hold a
+        # message box, is over.
+        icon.Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem", ignore_reply=True)
+
+
+def image_pixels(path):
+    """A screenshot as an RGB image (PIL), for pixel checks."""
+    from PIL import Image  # python3-pil
+    with Image.open(path) as image:
+        return image.convert("RGB")
+
+
 # ---- the program -------------------------------------------------------------------------
 
 class Program:
@@ -378,7 +549,10 @@ class Program:
         for item in self.install_dir.iterdir():
             if item.is_file():
                 shutil.copy2(item, self.folder / item.name)
-        self.x = XServer()
+        # The desktop: the X server (X11 only, where the X-only helpers below reach it) or
+        # the Wayland compositor.
+        self.x = None if ON_WAYLAND else XServer()
+        self.sway = Sway() if ON_WAYLAND else None
 
     @property
     def executable(self):
@@ -392,10 +566,17 @@ class Program:
         """The desktop's data folder the program is given (where a recovery copy goes)."""
         return self.folder.parent / "data-home"
 
-    def _launch(self, now, log_path):
+    def _launch(self, now, log_path, extra_env=None):
         env = dict(os.environ)
+        # Qt picks its platform from the session, as in a user's: the X server here, or the
+        # Wayland compositor (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no DISPLAY).
+        env.pop("QT_QPA_PLATFORM", None)
+        if ON_WAYLAND:
+            env.pop("DISPLAY", None)
+        else:
+            env.pop("WAYLAND_DISPLAY", None)
+            env["XDG_SESSION_TYPE"] = "x11"
         env.update({
-            "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "LANG": "fr_FR.UTF-8",
             "TZ": "Europe/Paris",
@@ -407,6 +588,7 @@ class Program:
             "XDG_DATA_HOME": str(self.data_home),
         })
         env.pop("LC_ALL", None)
+        env.update(extra_env or {})
         log = open(log_path, "ab")
         process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
                                    stdout=log, stderr=subprocess.STDOUT,
@@ -419,9 +601,10 @@ class Program:
         self.process = self._launch(now, self.log_path)
         self.pid_file.write_text(str(self.process.pid))
 
-    def start_another(self, now):
-        """Starts a second process of the program on the same folder; returns it."""
-        process = self._launch(now, self.log_path.with_suffix(".second.log"))
+    def start_another(self, now, extra_env=None):
+        """Starts a second process of the program on the same folder, with these variables
+        added to its environment; returns it."""
+        process = self._launch(now, self.log_path.with_suffix(".second.log"), extra_env)
         (self.pid_file.parent / "second.pid").write_text(str(process.pid))
         return process
 
@@ -450,8 +633,58 @@ class Program:
         return windows[0] if windows else None
 
     def tray_icon(self):
-        """The place of the program's icon in the notification area, or None."""
+        """The program's icon in the notification area, or None: on X11 its place (x, y,
+        width, height), on Wayland its (bus name, object path) in the tray host."""
+        if ON_WAYLAND:
+            return self.sway.tray_icon(self.process.pid)
         return self.x.tray_icon(self.process.pid)
+
+    def press_tray_icon(self):
+        """A left press on the program's icon, once it is in the notification area."""
+        icon = wait_for("the icon in the notification area", self.tray_icon)
+        if ON_WAYLAND:
+            self.sway.press_tray_icon(icon)
+        else:
+            x, y, width, height = icon
+            click_at(x + width // 2, y + height // 2)
+
+    def window_rect(self, title=MAIN_TITLE):
+        """Where the content of the program's window with that title lies on the screen,
+        (x, y, width, height), or None while it is not on screen."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, title)
+            return Sway.content_rect(view) if view else None
+        window = self.x.top_level(title)
+        if not self.x.is_mapped(window):
+            return None
+        geometry = window.get_geometry()
+        place = window.translate_coords(self.x.root, 0, 0)
+        return (-place.x, -place.y, geometry.width, geometry.height)
+
+    def window_focused(self, title=MAIN_TITLE):
+        """Whether the program's window with that title has the keyboard."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, title)
+            return bool(view and view.get("focused"))
+        window = self.x.top_level(title)
+        focus = self.x.display.get_input_focus().focus
+        return window is not None and not isinstance(focus, int) and focus.id == window.id
+
+    def screen_rect(self, accessible, title=MAIN_TITLE):
+        """Where a control of the window with that title lies on the screen. The Wayland
+        accessibility bus gives places in the window: the window's place is added there."""
+        box = extents(accessible)
+        if not ON_WAYLAND:
+            return (box.x, box.y, box.width, box.height)
+        window = wait_for(f"the window {title!r} on screen", lambda: self.window_rect(title))
+        return (window[0] + box.x, window[1] + box.y, box.width, box.height)
+
+    def screenshot(self, path):
+        """The whole screen into a PNG file."""
+        if ON_WAYLAND:
+            self.sway.screenshot(path)
+        else:
+            self.x.screenshot(path)
 
     def splash_mapped(self):
         return any(self.x.is_mapped(w) for w in
@@ -465,6 +698,8 @@ class Program:
         return None
 
     def main_window_mapped(self):
+        if ON_WAYLAND:
+            return self.sway.view(self.process.pid, MAIN_TITLE) is not None
         return self.x.is_mapped(self.x.top_level(MAIN_TITLE))
 
     def control(self, name, role=None):
@@ -503,6 +738,11 @@ class Program:
 
     def close(self):
         """Closes the main window through its close button's request."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, MAIN_TITLE)
+            check(view is not None, "the main window is not on screen")
+            self.sway.close(view)
+            return
         window = self.x.top_level(MAIN_TITLE)
         check(window is not None, "the main window has no X window")
         self.x.close(window)
@@ -663,7 +903,10 @@ def run(test):
                 pass
             if args.artifacts:
                 shot = Path(args.artifacts) / f"{name}-failure.png"
-                program.x.screenshot(shot)
+                try:
+                    program.screenshot(shot)
+                except Exception as shot_error:  # noqa: BLE001 - the report goes on
+                    print(f"No screenshot: {shot_error!r}")
                 print(f"Screenshot: {shot}")
             print("Program output:")
             print(program.log())
