@@ -59,8 +59,9 @@ if ((wayland)); then
     if ! /usr/bin/python3 -c 'import pyatspi, PIL' 2>/dev/null; then
         skip "/usr/bin/python3 lacks pyatspi or PIL (packages python3-pyatspi, python3-pil)"
     fi
-elif ! /usr/bin/python3 -c 'import pyatspi, Xlib' 2>/dev/null; then
-    skip "/usr/bin/python3 lacks pyatspi or Xlib (packages python3-pyatspi, python3-xlib)"
+elif ! /usr/bin/python3 -c 'import pyatspi, Xlib, PIL' 2>/dev/null; then
+    skip "/usr/bin/python3 lacks pyatspi, Xlib or PIL (packages python3-pyatspi, python3-xlib," \
+        "python3-pil)"
 fi
 # The tests start the program on a fixed date through this library.
 export VELTRAC_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1

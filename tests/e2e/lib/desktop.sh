@@ -257,6 +257,10 @@ _desktop_has_sway() {
     [[ -S $SWAYSOCK ]] && desktop_as_user swaymsg -t get_version >/dev/null 2>&1
 }
 
+_desktop_has_keyboard() {
+    desktop_as_user swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'
+}
+
 _desktop_has_tray_host() {
     desktop_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus \
         /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
@@ -342,6 +346,15 @@ BAR
     if ((tray)); then
         _desktop_wait swaybar "$DESKTOP_SWAY_PID" _desktop_has_tray_host || return 1
     fi
+    # A keyboard for the whole session, as a real seat has: each wtype run brings a virtual
+    # keyboard that lives only as long as the run, and a program that never had a keyboard
+    # would miss the keys while it asks the compositor for one. This one presses nothing and
+    # waits (for a day, far beyond any test).
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" wtype -s 86400000 >"$DESKTOP_DIR/keyboard.log" 2>&1 &
+    DESKTOP_KEYBOARD_PID=$!
+    _desktop_wait "the session's keyboard" "$DESKTOP_KEYBOARD_PID" _desktop_has_keyboard ||
+        return 1
 }
 
 desktop_stop() {
@@ -349,7 +362,8 @@ desktop_stop() {
     desktop_kill_tree "${DESKTOP_ATSPI_PID:-}"
     desktop_kill_tree "${DESKTOP_DBUS_PID:-}"
     desktop_kill_tree "${DESKTOP_TRAYER_PID:-}"
-    # The compositor and what it started (its bar).
+    # The compositor, what it started (its bar) and its keyboard.
+    desktop_kill_tree "${DESKTOP_KEYBOARD_PID:-}"
     desktop_kill_tree "${DESKTOP_SWAY_PID:-}"
     if [[ -n ${DESKTOP_XVFB_PID:-} ]]; then
         # Even without the lock, the server must go.
@@ -361,6 +375,6 @@ desktop_stop() {
         rm -rf "$DESKTOP_DIR"
     fi
     unset DESKTOP_ATSPI_PID DESKTOP_DBUS_PID DESKTOP_TRAYER_PID DESKTOP_XVFB_PID \
-        DESKTOP_SWAY_PID
+        DESKTOP_SWAY_PID DESKTOP_KEYBOARD_PID
     return 0
 }

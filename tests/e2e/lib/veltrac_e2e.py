@@ -17,6 +17,7 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -234,6 +235,12 @@ def click(accessible, button=1):
     box = extents(accessible)
     check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
     click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+
+
+def press(accessible):
+    """Runs a control's first action (a button's press) through the accessibility bus, as a
+    screen reader does: it reaches the program even while a popup holds the mouse."""
+    accessible.queryAction().doAction(0)
 
 
 def key(*names):
@@ -526,11 +533,137 @@ class Sway:
         icon.Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem", ignore_reply=True)
 
 
+class WaylandClient:
+    """Just enough of the Wayland wire protocol, spoken over the compositor's socket, to ask
+    for an activation token (xdg-activation-v1) as a launcher does before it starts a
+    program. Requests and events are little-endian words: the object, then the size and the
+    opcode, then the arguments; strings carry their length with the final zero and are padded
+    to a word."""
+
+    DISPLAY = 1
+
+    def __init__(self):
+        import socket
+        path = Path(os.environ["XDG_RUNTIME_DIR"]) / os.environ["WAYLAND_DISPLAY"]
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.settimeout(TIMEOUT)
+        self.socket.connect(str(path))
+        self.next_id = 2
+        self.buffer = b""
+
+    def close(self):
+        self.socket.close()
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def request(self, obj, opcode, payload=b""):
+        self.socket.sendall(struct.pack("<II", obj, (8 + len(payload)) << 16 | opcode) + payload)
+
+    def event(self):
+        """The next event: (object, opcode, arguments as bytes)."""
+        while True:
+            if len(self.buffer) >= 8:
+                obj, word = struct.unpack_from("<II", self.buffer)
+                size = word >> 16
+                if len(self.buffer) >= size:
+                    args = self.buffer[8:size]
+                    self.buffer = self.buffer[size:]
+                    if obj == self.DISPLAY and word & 0xFFFF == 0:  # wl_display.error
+                        raise Failure(f"Wayland error: {args[12:].rstrip(bytes(1))!r}")
+                    return obj, word & 0xFFFF, args
+            chunk = self.socket.recv(4096)
+            check(chunk, "the compositor closed the connection")
+            self.buffer += chunk
+
+    def globals(self):
+        """The compositor's globals: interface name -> (name, version)."""
+        registry = self.new_id()
+        self.request(self.DISPLAY, 1, struct.pack("<I", registry))  # get_registry
+        done = self.new_id()
+        self.request(self.DISPLAY, 0, struct.pack("<I", done))  # sync
+        found = {}
+        while True:
+            obj, opcode, args = self.event()
+            if obj == done:
+                return found
+            if obj == registry and opcode == 0:  # global: name, interface, version
+                name, length = struct.unpack_from("<II", args)
+                interface = args[8:8 + length - 1].decode()
+                version = struct.unpack_from("<I", args, 8 + length + (-length % 4))[0]
+                found[interface] = (name, version, registry)
+
+    def activation_token(self, app_id="veltrac"):
+        name, _, registry = self.globals()["xdg_activation_v1"]
+        activation = self.new_id()
+        self.request(registry, 0, struct.pack("<I", name) + self._string("xdg_activation_v1")
+                     + struct.pack("<II", 1, activation))  # bind
+        token = self.new_id()
+        self.request(activation, 1, struct.pack("<I", token))  # get_activation_token
+        self.request(token, 1, self._string(app_id))  # set_app_id
+        self.request(token, 3)  # commit
+        while True:
+            obj, opcode, args = self.event()
+            if obj == token and opcode == 0:  # done: the token
+                length = struct.unpack_from("<I", args)[0]
+                return args[4:4 + length - 1].decode()
+
+
+def activation_token():
+    """A fresh xdg-activation token from the compositor, as a launcher gets one."""
+    client = WaylandClient()
+    try:
+        return client.activation_token()
+    finally:
+        client.close()
+
+
 def image_pixels(path):
     """A screenshot as an RGB image (PIL), for pixel checks."""
     from PIL import Image  # python3-pil
     with Image.open(path) as image:
         return image.convert("RGB")
+
+
+class StartupMessages:
+    """The startup notification messages (launch feedback) broadcast on the X server's root
+    window from now on: each a series of 20-byte client messages, the first of type
+    _NET_STARTUP_INFO_BEGIN, ending with a zero byte."""
+
+    def __init__(self):
+        self.display = xdisplay.Display()
+        root = self.display.screen().root
+        root.change_attributes(event_mask=X.PropertyChangeMask)
+        self.begin = self.display.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self.more = self.display.intern_atom("_NET_STARTUP_INFO")
+        self.display.sync()
+        self.partial = {}
+        self.messages = []
+
+    def received(self):
+        """The complete messages so far."""
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (self.begin, self.more):
+                continue
+            window = event.window.id
+            data = bytes(event.data[1])
+            if event.client_type == self.begin:
+                self.partial[window] = b""
+            self.partial[window] = self.partial.get(window, b"") + data
+            if b"\0" in data:
+                message = self.partial.pop(window)
+                self.messages.append(message[:message.index(b"\0")].decode())
+        return list(self.messages)
+
+    def close(self):
+        self.display.close()
 
 
 # ---- the program -------------------------------------------------------------------------
@@ -544,6 +677,8 @@ class Program:
         self.folder = Path(folder)
         self.pid_file = Path(pid_dir) / "program.pid"
         self.process = None
+        # Where the test may keep pictures for people to look at (run_e2e.sh's ARTIFACT_DIR).
+        self.artifacts = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
         self.folder.mkdir(parents=True, exist_ok=True)
         for item in self.install_dir.iterdir():
@@ -588,6 +723,9 @@ class Program:
             "XDG_DATA_HOME": str(self.data_home),
         })
         env.pop("LC_ALL", None)
+        # A launcher's tokens only where a test gives them.
+        env.pop("XDG_ACTIVATION_TOKEN", None)
+        env.pop("DESKTOP_STARTUP_ID", None)
         env.update(extra_env or {})
         log = open(log_path, "ab")
         process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
@@ -884,6 +1022,7 @@ def run(test):
     recorder = None
     try:
         program = Program(args.install, Path(args.work) / "Veltrac", args.pid_dir)
+        program.artifacts = Path(args.artifacts) if args.artifacts else None
         if "SOUND_MONITOR" in os.environ:
             recorder = Recorder(Path(args.work) / "sound.raw", args.pid_dir)
             test(program, recorder)
