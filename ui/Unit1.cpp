@@ -256,8 +256,7 @@ void TForm1::CacherPanneau() {
 
 void TForm1::MontrerSplash() {
     if (splash_) {
-        // Over the window when it is up (the validation's check), alone at start-up.
-        splash_->ShowNow(isVisible() ? this : nullptr);
+        splash_->ShowNow();
     }
 }
 

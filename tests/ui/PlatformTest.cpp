@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
@@ -12,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <csignal>
 #include <memory>
@@ -38,6 +42,8 @@ private slots:
     void secondStartPassesItsActivationToken();
     void startupCompleteMessage_data();
     void startupCompleteMessage();
+    void boxesBelongToTheShownWindow_data();
+    void boxesBelongToTheShownWindow();
 };
 
 void PlatformTest::applicationTitle_data() {
@@ -205,6 +211,59 @@ void PlatformTest::startupCompleteMessage() {
     QFETCH(QString, id);
     QFETCH(QByteArray, message);
     QCOMPARE(platform::StartupCompleteMessage(id), message);
+}
+
+// A box stays above the main window and is centred on it while the window is shown (on
+// Wayland, the compositor places it as the window's child); with the window hidden (the
+// start-up check, the tray) it stands alone.
+void PlatformTest::boxesBelongToTheShownWindow_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("windowShown");
+    QTest::newRow("message, window shown") << QStringLiteral("message") << true;
+    QTest::newRow("confirmation, window shown") << QStringLiteral("confirm") << true;
+    QTest::newRow("error, window shown") << QStringLiteral("error") << true;
+    QTest::newRow("message, window hidden") << QStringLiteral("message") << false;
+}
+
+void PlatformTest::boxesBelongToTheShownWindow() {
+    QFETCH(QString, box);
+    QFETCH(bool, windowShown);
+    QWidget window;
+    window.setGeometry(20, 30, 360, 240);  // off the centre of the screen
+    if (windowShown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    platform::TQtDialogs dialogs;
+    dialogs.SetOwner(&window);
+
+    bool seen = false;
+    QWindow* parent = nullptr;
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
+        }
+        seen = true;
+        parent = shown->windowHandle()->transientParent();
+        centre = shown->geometry().center();
+        shown->done(0);
+    });
+    if (box == QStringLiteral("message")) {
+        dialogs.ShowMessage("Vous avez au moins 1 note à écheance");
+    } else if (box == QStringLiteral("confirm")) {
+        dialogs.Confirm("Etes-vous sur ?");
+    } else {
+        dialogs.ShowError("Impossible de créer le fichier");
+    }
+    QVERIFY(seen);
+    QCOMPARE(parent, windowShown ? window.windowHandle() : nullptr);
+    if (windowShown) {
+        QVERIFY2(
+            (centre - window.geometry().center()).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("box centred at %1,%2").arg(centre.x()).arg(centre.y())));
+    }
 }
 
 QTEST_MAIN(PlatformTest)
