@@ -12,8 +12,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 from veltrac_e2e import (MAIN_TITLE, NOW, ON_WAYLAND, Failure, StartupMessages,  # noqa: E402
-                         activation_token, check, check_equal, click, notes_lines,
-                         one_due_settings, run, wait_for, windows_1252)
+                         activation_token, check, check_equal, click, run, wait_for)
 
 
 def second_start(program, token_variable, token):
@@ -64,10 +63,7 @@ def on_x11(program):
 
 
 def test(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines({2: ["Rendez-vous"]})))
-    program.start(NOW)
-    program.answer_due_warning()
+    program.start_with_a_due_note({2: ["Rendez-vous"]})
     if ON_WAYLAND:
         on_wayland(program)
     else:

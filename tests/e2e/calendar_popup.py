@@ -11,9 +11,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
-from veltrac_e2e import (NOW, ON_WAYLAND, check, check_equal, click, find,  # noqa: E402
-                         image_pixels, key, notes_lines, one_due_settings, press, run, text_of,
-                         wait_for, windows_1252)
+from veltrac_e2e import (ON_WAYLAND, check, check_equal, click, find, image_pixels,  # noqa: E402
+                         key, press, run, text_of, wait_for)
 
 import pyatspi  # noqa: E402
 
@@ -108,10 +107,7 @@ class Calendar:
 
 
 def test(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
-    program.start(NOW)
-    program.answer_due_warning()
+    program.start_with_a_due_note(NOTES)
     click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
 
     calendar = Calendar(program, "DatN1")

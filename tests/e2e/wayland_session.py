@@ -7,15 +7,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
-from veltrac_e2e import (MAIN_TITLE, NOW, check, check_equal, click, notes_lines,  # noqa: E402
-                         one_due_settings, run, wait_for, windows_1252)
+from veltrac_e2e import MAIN_TITLE, check, check_equal, click, run, wait_for  # noqa: E402
 
 
 def test(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines({2: ["Rendez-vous"]})))
-    program.start(NOW)
-    program.answer_due_warning()
+    program.start_with_a_due_note({2: ["Rendez-vous"]})
 
     view = program.sway.view(program.process.pid, MAIN_TITLE)
     check(view is not None, "the main window is not in the compositor's tree")

@@ -89,6 +89,19 @@ _desktop_wait() {
     return 1
 }
 
+# _desktop_need PACKAGES TOOL...: whether every tool is there; names the first missing one and
+# the packages that bring them.
+_desktop_need() {
+    local packages=$1 tool
+    shift
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            _desktop_log "$tool is missing (packages $packages)"
+            return 1
+        fi
+    done
+}
+
 _desktop_has_x() {
     xwininfo -root >/dev/null 2>&1
 }
@@ -152,15 +165,9 @@ _desktop_start_x() {
 desktop_start() {
     local tray=1
     [[ ${1:-} == --no-tray ]] && tray=0
-    local tool
-    for tool in Xvfb trayer dbus-daemon dbus-send xdotool xwininfo flock \
-        /usr/libexec/at-spi-bus-launcher; do
-        if ! command -v "$tool" >/dev/null; then
-            _desktop_log "$tool is missing (packages xvfb, trayer, dbus-bin, dbus-daemon," \
-                "xdotool, x11-utils, at-spi2-core, util-linux)"
-            return 2
-        fi
-    done
+    local packages="xvfb, trayer, dbus-bin, dbus-daemon, xdotool, x11-utils, at-spi2-core"
+    _desktop_need "$packages, util-linux" Xvfb trayer dbus-daemon dbus-send xdotool xwininfo \
+        flock /usr/libexec/at-spi-bus-launcher || return 2
 
     DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/veltrac-desktop.XXXXXX") || return 1
     mkdir -m 700 "$DESKTOP_DIR/runtime"
@@ -270,15 +277,9 @@ _desktop_has_tray_host() {
 desktop_start_wayland() {
     local tray=1
     [[ ${1:-} == --no-tray ]] && tray=0
-    local tool
-    for tool in sway swaybar swaymsg wtype grim dbus-daemon dbus-send flock \
-        /usr/libexec/at-spi-bus-launcher; do
-        if ! command -v "$tool" >/dev/null; then
-            _desktop_log "$tool is missing (packages sway, wtype, grim, dbus-bin, dbus-daemon," \
-                "at-spi2-core, util-linux)"
-            return 2
-        fi
-    done
+    _desktop_need "sway, wtype, grim, dbus-bin, dbus-daemon, at-spi2-core, util-linux" \
+        sway swaybar swaymsg wtype grim dbus-daemon dbus-send flock \
+        /usr/libexec/at-spi-bus-launcher || return 2
     _desktop_user || return
     unset DISPLAY
 

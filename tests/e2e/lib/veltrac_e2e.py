@@ -848,6 +848,14 @@ class Program:
         check(found is not None, f"no control {name!r} in the main window")
         return found
 
+    def start_with_a_due_note(self, notes, now=NOW):
+        """Starts on a folder where one note (the second) is due, with these notes' lines,
+        and answers the start-up check's warning: the window is up."""
+        self.write("Veltrac.ini", one_due_settings())
+        self.write("Notes.not", windows_1252(notes_lines(notes)))
+        self.start(now)
+        self.answer_due_warning()
+
     def answer_due_warning(self):
         """Answers the start-up check's warning and waits for the window."""
         alert, texts = self.wait_alert()
