@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace veltrac::platform {
 
@@ -26,6 +28,38 @@ constexpr char kComeUp[] = "come-up\n";
 // The first program's answer: it is running and comes up.
 constexpr char kComingUp[] = "ok\n";
 constexpr int kListenAttempts = 3;
+// Sent before kComeUp when the later start has an activation token: the prefix, the token, a
+// line feed.
+constexpr char kTokenPrefix[] = "activation-token ";
+// Tokens are short printable strings (xdg-activation, startup notification ids); a request
+// longer than this is not one of the program's own.
+constexpr qsizetype kLongestToken = 512;
+constexpr qsizetype kLongestRequest = sizeof kTokenPrefix + kLongestToken + sizeof kComeUp;
+
+bool IsTokenText(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= kLongestToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+// The token of a complete request, empty when it carries none or one that could not be a
+// token; nothing while the request is incomplete.
+std::optional<QString> ComeUpToken(const QByteArray& request) {
+    // The request ends with the line kComeUp; a token line, if any, comes before it.
+    qsizetype end = 0;
+    if (!request.startsWith(kComeUp)) {
+        const qsizetype line = request.indexOf('\n' + QByteArray(kComeUp));
+        if (line < 0) {
+            return std::nullopt;
+        }
+        end = line + 1;
+    }
+    const QByteArray head = request.left(end);
+    if (!head.startsWith(kTokenPrefix) || !head.endsWith('\n')) {
+        return QString();
+    }
+    const QByteArray token = head.mid(sizeof kTokenPrefix - 1).chopped(1);
+    return IsTokenText(token) ? QString::fromLatin1(token) : QString();
+}
 
 QString FolderKey(const QString& dataFolder) {
     // The same folder reached by another path (a link, "..") is the same folder.
@@ -215,11 +249,19 @@ void TSingleInstance::StopListening() {
 void TSingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (listening_ && socket->readAll().contains(kComeUp)) {
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
+            if (!listening_) {
+                return;
+            }
+            *request += socket->readAll();
+            if (const auto token = ComeUpToken(*request)) {
+                request->clear();
                 socket->write(kComingUp);
                 socket->flush();
-                emit ComeUpRequested();
+                emit ComeUpRequested(*token);
+            } else if (request->size() > kLongestRequest) {
+                socket->abort();
             }
         });
     }
@@ -235,6 +277,10 @@ bool TSingleInstance::AskRunningToComeUp(std::chrono::steady_clock::time_point d
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(std::min(left(), 200))) {
         return false;
+    }
+    const QByteArray token = activationToken_.toLatin1();
+    if (IsTokenText(token) && activationToken_ == QString::fromLatin1(token)) {
+        socket.write(kTokenPrefix + token + '\n');
     }
     socket.write(kComeUp);
     if (!socket.waitForBytesWritten(left())) {

@@ -30,7 +30,8 @@ QString ChooseLockFolder(const TLockFolderPlaces& places);
 // releases it however the process ends) and listens on a local socket named from the
 // folder; a later start finds the lock taken, asks the first to come up, and ends. A first
 // program that is closing no longer answers; the later start waits for it to end and then
-// starts itself.
+// starts itself. The later start passes on the activation token its launcher gave it, so
+// that the desktop lets the first program's window take the focus.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -61,9 +62,14 @@ public:
     // ChooseLockFolder over this process's environment.
     static QString DefaultLockFolder();
 
+    // The token that a request to come up carries (empty for none). A token that could not
+    // be one (too long, control characters) is not passed on.
+    void SetActivationToken(const QString& token) { activationToken_ = token; }
+
 signals:
-    // A later start on the same folder asked this program to come up.
-    void ComeUpRequested();
+    // A later start on the same folder asked this program to come up, with its activation
+    // token (empty when it had none).
+    void ComeUpRequested(const QString& activationToken);
 
 private:
     bool AskRunningToComeUp(std::chrono::steady_clock::time_point deadline) const;
@@ -73,6 +79,7 @@ private:
     QString lockPath_;
     QString socketPath_;
     QString failure_;
+    QString activationToken_;
     int lockFd_ = -1;
     bool listening_ = false;
     QLocalServer* server_ = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
@@ -156,6 +157,17 @@ void TForm1::ShowMainWindow() {
 
 void TForm1::TrayIconNotify() {
     ShowMainWindow();
+}
+
+void TForm1::ComeUp(const QString& activationToken) {
+    services_.activation.BringUp(*this, activationToken, [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        } else {
+            ShowMainWindow();
+        }
+    });
 }
 
 void TForm1::SbtMinimiserClick() {

@@ -3,10 +3,12 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
+#include "platform/WindowActivation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,9 +19,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <csignal>
 #include <functional>
@@ -44,6 +49,12 @@ private slots:
     void laterStartWaitsForAFirstThatIsEnding();
     void lockThatCannotBeHadFailsClosed();
     void lockFolderIsAlwaysPrivate();
+    void secondStartPassesItsActivationToken_data();
+    void secondStartPassesItsActivationToken();
+    void startupCompleteMessage_data();
+    void startupCompleteMessage();
+    void boxesBelongToTheShownWindow_data();
+    void boxesBelongToTheShownWindow();
 };
 
 void PlatformTest::applicationTitle_data() {
@@ -148,9 +159,11 @@ using TStart = platform::TSingleInstance::TStart;
 class TLaterStart {
 public:
     TLaterStart(const QString& dataFolder, const QString& lockFolder,
-                std::chrono::milliseconds wait = std::chrono::seconds(20))
-        : thread_(QThread::create([this, dataFolder, lockFolder, wait] {
+                std::chrono::milliseconds wait = std::chrono::seconds(20),
+                const QString& activationToken = QString())
+        : thread_(QThread::create([this, dataFolder, lockFolder, wait, activationToken] {
               platform::TSingleInstance later(dataFolder, lockFolder);
+              later.SetActivationToken(activationToken);
               outcome_ = later.Acquire(wait);
           })) {
         thread_->start();
@@ -380,6 +393,109 @@ void PlatformTest::lockFolderIsAlwaysPrivate() {
         if (!chosen.isEmpty()) {
             QVERIFY2((QFileInfo(chosen).permissions() & 0x0077) == 0, c.name);
         }
+    }
+}
+
+void PlatformTest::secondStartPassesItsActivationToken_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("passed");
+    QTest::newRow("xdg-activation token")
+        << QStringLiteral("2f9c1a7e0b6d4f3a") << QStringLiteral("2f9c1a7e0b6d4f3a");
+    QTest::newRow("startup notification id")
+        << QStringLiteral("launcher-1234-host-veltrac-0_TIME45678")
+        << QStringLiteral("launcher-1234-host-veltrac-0_TIME45678");
+    QTest::newRow("ending like the request")
+        << QStringLiteral("9a3e-come-up") << QStringLiteral("9a3e-come-up");
+    QTest::newRow("none") << QString() << QString();
+    // Not tokens: the request to come up still goes through, without them.
+    QTest::newRow("line feed") << QStringLiteral("abc\ncome-up") << QString();
+    QTest::newRow("space") << QStringLiteral("a b") << QString();
+    QTest::newRow("not ASCII") << QStringLiteral("jeton-é") << QString();
+    QTest::newRow("too long") << QString(600, QLatin1Char('x')) << QString();
+}
+
+void PlatformTest::secondStartPassesItsActivationToken() {
+    QFETCH(QString, given);
+    QFETCH(QString, passed);
+    QTemporaryDir locks;
+    QTemporaryDir data;
+    platform::TSingleInstance first(data.path(), locks.path());
+    QSignalSpy comeUp(&first, &platform::TSingleInstance::ComeUpRequested);
+    QCOMPARE(first.Acquire(), TStart::Alone);
+
+    // The later start waits for the first's answer: its request is read on another thread.
+    TLaterStart second(data.path(), locks.path(), std::chrono::seconds(20), given);
+    QVERIFY(comeUp.wait(5000));
+    QCOMPARE(second.Outcome(), TStart::BroughtUp);
+    QCOMPARE(comeUp.count(), 1);
+    QCOMPARE(comeUp.at(0).at(0).toString(), passed);
+}
+
+void PlatformTest::startupCompleteMessage_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("plain") << QStringLiteral("host-42-veltrac_TIME7")
+                           << QByteArray("remove: ID=host-42-veltrac_TIME7");
+    QTest::newRow("space, quote, backslash")
+        << QStringLiteral("a b\"c\\d") << QByteArray("remove: ID=\"a b\\\"c\\\\d\"");
+}
+
+void PlatformTest::startupCompleteMessage() {
+    QFETCH(QString, id);
+    QFETCH(QByteArray, message);
+    QCOMPARE(platform::StartupCompleteMessage(id), message);
+}
+
+// A box stays above the main window and is centred on it while the window is shown (on
+// Wayland, the compositor places it as the window's child); with the window hidden (the
+// start-up check, the tray) it stands alone.
+void PlatformTest::boxesBelongToTheShownWindow_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("windowShown");
+    QTest::newRow("message, window shown") << QStringLiteral("message") << true;
+    QTest::newRow("confirmation, window shown") << QStringLiteral("confirm") << true;
+    QTest::newRow("error, window shown") << QStringLiteral("error") << true;
+    QTest::newRow("message, window hidden") << QStringLiteral("message") << false;
+}
+
+void PlatformTest::boxesBelongToTheShownWindow() {
+    QFETCH(QString, box);
+    QFETCH(bool, windowShown);
+    QWidget window;
+    window.setGeometry(20, 30, 360, 240);  // off the centre of the screen
+    if (windowShown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    platform::TQtDialogs dialogs;
+    dialogs.SetOwner(&window);
+
+    bool seen = false;
+    QWindow* parent = nullptr;
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
+        }
+        seen = true;
+        parent = shown->windowHandle()->transientParent();
+        centre = shown->geometry().center();
+        shown->done(0);
+    });
+    if (box == QStringLiteral("message")) {
+        dialogs.ShowMessage("Vous avez au moins 1 note à écheance");
+    } else if (box == QStringLiteral("confirm")) {
+        dialogs.Confirm("Etes-vous sur ?");
+    } else {
+        dialogs.ShowError("Impossible de créer le fichier");
+    }
+    QVERIFY(seen);
+    QCOMPARE(parent, windowShown ? window.windowHandle() : nullptr);
+    if (windowShown) {
+        QVERIFY2(
+            (centre - window.geometry().center()).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("box centred at %1,%2").arg(centre.x()).arg(centre.y())));
     }
 }
 
