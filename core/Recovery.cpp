@@ -24,33 +24,8 @@ std::filesystem::path SameFolder(const std::filesystem::path& folder) {
     return ec ? folder.lexically_normal() : canonical;
 }
 
-// Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return lead < 0xF0 ? 3 : 1;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
-
-// Windows-1252 bytes of a text, each character the code page cannot hold written "?".
-std::string EncodeReplacing(std::string utf8) {
-    while (true) {
-        Cp1252Encoding encoded = Utf8ToCp1252(utf8);
-        if (encoded.ok) {
-            return std::move(encoded.bytes);
-        }
-        const std::size_t length =
-            std::min(SequenceLength(static_cast<unsigned char>(utf8[encoded.badOffset])),
-                     utf8.size() - encoded.badOffset);
-        utf8.replace(encoded.badOffset, length, "?");
-    }
-}
-
 std::string ReplaceForeign(const std::string& utf8) {
-    return Cp1252ToUtf8(EncodeReplacing(utf8));
+    return Cp1252ToUtf8(Utf8ToCp1252Replacing(utf8));
 }
 
 // The book with every text the files hold made writable.
