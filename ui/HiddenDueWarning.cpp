@@ -48,16 +48,17 @@ void THiddenDueWarning::DayMayHaveChanged() {
         return;
     }
     day_ = today;
+    const TNoteBook& book = form_.Book();
     std::vector<int> due;
     try {
-        due = NotesAEcheance(form_.Book(), today);
+        due = NotesAEcheance(book, today);
     } catch (const std::exception&) {
         return;  // a date that does not convert: the check reports it when the window comes up
     }
     if (due.empty()) {
         return;
     }
-    notifier_.Notify(QStringLiteral("Veltrac"), Text(form_.Book(), due));
+    notifier_.Notify(QStringLiteral("Veltrac"), Text(book, due));
     services_.sound.PlayAsync(kSonRappel);
 }
 

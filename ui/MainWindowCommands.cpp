@@ -41,7 +41,7 @@ void TForm1::SbtInfosClick() {
 }
 
 void TForm1::SbtVisutexteClick() {
-    SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(BookWithLines()));
+    SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(Book()));
     PageControl1->setCurrentWidget(TabSheet12);
 }
 
@@ -112,7 +112,7 @@ void TForm1::Imprimetout() {
 }
 
 void TForm1::Imprime(int entry) {
-    const auto lines = ComposerChoixImpression(BookWithLines(), entry);
+    const auto lines = ComposerChoixImpression(Book(), entry);
     if (!lines) {
         return;
     }

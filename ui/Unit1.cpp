@@ -259,7 +259,7 @@ void TForm1::SauveConfig() {
 }
 
 std::vector<std::string> TForm1::SaveFiles() {
-    const TNoteBook& book = BookWithLines();
+    const TNoteBook& book = Book();
     if (notesDroppedFrom_) {
         GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
         notesDroppedFrom_.reset();
@@ -274,7 +274,7 @@ void TForm1::Btvalidation1Click() {
 
 // ---- showing the book ---------------------------------------------------------------------
 
-const TNoteBook& TForm1::BookWithLines() {
+const TNoteBook& TForm1::Book() {
     for (int k = 1; k <= kNoteCount; ++k) {
         book_.Note(k).Lignes = Page(k).Lines();
     }

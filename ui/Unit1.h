@@ -34,7 +34,8 @@ class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
 // due-notes panel. It owns the note book, which holds every value but the notes' text:
-// that belongs to the note areas, and the book takes their lines when it is read whole.
+// that belongs to the note areas, and the book takes their lines each time it is handed out
+// (Book()), so that nothing reads lines older than the text.
 // The controls' change handlers run for the user's edits; when the window writes a control
 // itself no handler runs, and the window does what follows from the new value.
 class TForm1 : public QWidget, private IFenetreEcheances {
@@ -49,7 +50,8 @@ public:
     // Makes the window visible: the start-up check runs first, then the window comes up.
     void ShowMainWindow();
 
-    const TNoteBook& Book() const { return book_; }
+    // The note book, each note's lines taken from its text area as it displays them now.
+    const TNoteBook& Book();
 
     // Saves both files and raises the save's error (the window closes, or the program is
     // being stopped).
@@ -156,8 +158,6 @@ private:
     // Runs what the user asked for; a failure ends it and is shown by the error display.
     // Returns whether it completed.
     bool RunHandler(const std::function<void()>& handler);
-    // The book with the notes' lines taken from their areas, for reading it whole.
-    const TNoteBook& BookWithLines();
     // Shows the book's fields in their controls (the read fields, in the order they are read).
     void ShowBook();
     void ShowNoteTexts();

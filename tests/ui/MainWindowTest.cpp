@@ -90,6 +90,7 @@ private slots:
     void notesOptionsApplyAfterANotesReadFailure();
     void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
+    void bookHandedOutHoldsTheLinesShownNow();
     void hideToTrayAndComeBack();
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
@@ -518,6 +519,19 @@ void MainWindowTest::linesAreSavedAsDisplayed() {
     QVERIFY(shown.size() > 3);
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), shown);
+}
+
+void MainWindowTest::bookHandedOutHoldsTheLinesShownNow() {
+    // A stop's recovery copy and the warning while hidden read the book without a save first.
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("N3!trois")});
+    h.Start();
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    memo->setPlainText(QStringLiteral("deux\n\nquatre"));
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->clear();
+    QVERIFY(h.form->Book().Note(3).Lignes.empty());
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
 }
 
 void MainWindowTest::hideToTrayAndComeBack() {
