@@ -14,7 +14,7 @@ namespace veltrac::ui {
 std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& dataFolder,
                                      const std::filesystem::path& recoveryRoot) {
     try {
-        form.SaveNow();
+        form.SaveNotesAndSettings();
         return {};
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Veltrac: %s\n", e.what());

@@ -162,7 +162,7 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { SaveNow(); })) {
+    if (!RunHandler([this] { SaveNotesAndSettings(); })) {
         event->ignore();
         return;
     }
@@ -172,12 +172,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
-}
-
-void TForm1::SaveNow() {
-    // As SauveConfig, less showing the written lines in the buffer page: the program is
-    // ending, and with large notes filling that page costs as much as the save itself.
-    SaveFiles();
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
@@ -255,10 +249,12 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
-    SetLines(TabSheet10->MemoMemoire, SaveFiles());
+    // Only the validation shows the written lines in the buffer page: a close or a stop ends
+    // the program, and with large notes filling that page costs as much as the save itself.
+    SetLines(TabSheet10->MemoMemoire, SaveNotesAndSettings());
 }
 
-std::vector<std::string> TForm1::SaveFiles() {
+std::vector<std::string> TForm1::SaveNotesAndSettings() {
     const TNoteBook& book = Book();
     if (notesDroppedFrom_) {
         GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);

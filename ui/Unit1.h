@@ -53,9 +53,9 @@ public:
     // The note book, each note's lines taken from its text area as it displays them now.
     const TNoteBook& Book();
 
-    // Saves both files and raises the save's error (the window closes, or the program is
-    // being stopped).
-    void SaveNow();
+    // Writes the notes file, then the settings file, from the book; raises the save's error.
+    // Returns the lines written to the notes file.
+    std::vector<std::string> SaveNotesAndSettings();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
@@ -139,9 +139,8 @@ private:
     void CacherPanneau() override;
     void MontrerSplash() override;
     void CacherSplash() override;
+    // The validation's save: the written lines also go to the buffer page.
     void SauveConfig() override;
-    // Writes both files; returns the notes file's lines.
-    std::vector<std::string> SaveFiles();
 
     void BuildToolbar();
     void BuildFields();

@@ -87,6 +87,7 @@ private slots:
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
     void notesTheReaderDroppedAreKeptByTheFirstSave();
+    void bufferPageHoldsTheLinesReadThenTheLinesSaved();
     void notesOptionsApplyAfterANotesReadFailure();
     void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
@@ -421,7 +422,7 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    h.form->SaveNow();
+    h.form->SaveNotesAndSettings();
     QCOMPARE(bak(), asRead);
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!un")});
 
@@ -430,6 +431,21 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not.bak")),
              QStringList{QStringLiteral("gardée par l'utilisateur")});
+}
+
+void MainWindowTest::bufferPageHoldsTheLinesReadThenTheLinesSaved() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("perdue")});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    auto* buffer = h.Find<QPlainTextEdit>(QStringLiteral("MemoMemoire"));
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nperdue"));
+
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
+    h.Find<QToolButton>(QStringLiteral("Btvalidation"))->click();
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nN2!deux"));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
 }
 
 void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
