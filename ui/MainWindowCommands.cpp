@@ -104,21 +104,27 @@ void TForm1::MailtoClick() {
 }
 
 void TForm1::RadioGroup2Click() {
-    Imprime(TabSheet11->RadioGroup2->ItemIndex());
+    // Entries 0 to 6 are notes 1 to 7, entry 7 is every note; no entry prints nothing.
+    const int entry = TabSheet11->RadioGroup2->ItemIndex();
+    if (entry >= 0 && entry < kNoteCount) {
+        Imprime(entry + 1);
+    } else if (entry == kEntreeToutesNotes) {
+        Imprimetout();
+    }
+}
+
+void TForm1::Imprime(int note) {
+    PrintThroughBuffer(ComposerNote(Book(), note));
 }
 
 void TForm1::Imprimetout() {
-    Imprime(kEntreeToutesNotes);
+    PrintThroughBuffer(ComposerToutesNotes(Book()));
 }
 
-void TForm1::Imprime(int entry) {
-    const auto lines = ComposerChoixImpression(Book(), entry);
-    if (!lines) {
-        return;
-    }
+void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
     // What is printed is what the print buffer displays: its own width may break long lines.
     QPlainTextEdit* buffer = TabSheet10->MemoImprime;
-    buffer->setPlainText(TextOfLines(*lines));
+    buffer->setPlainText(TextOfLines(lines));
     const std::vector<std::string> printed = DisplayedLines(*buffer);
     bool clearSelection = false;
     RunHandler([&] {

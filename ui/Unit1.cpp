@@ -208,9 +208,8 @@ void TForm1::Attendre(int milliseconds) {
     services_.pump.Wait(milliseconds);
 }
 
-void TForm1::Surligner(int note, bool) {
-    // The flow has marked the note in the book, which holds the highlight.
-    ShowHighlight(note);
+void TForm1::Surligner(int note, bool on) {
+    ShowHighlight(note, on);
 }
 
 void TForm1::ViderListe() {
@@ -317,7 +316,6 @@ void TForm1::ShowBook() {
         TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
     }
     Edrappel->setText(Q(book_.LibelleRappel));
-    Edval->setText(Q(book_.Edval));
 }
 
 void TForm1::ShowTitle(int note) {
@@ -351,8 +349,7 @@ void TForm1::ApplyNotesFont() {
     }
 }
 
-void TForm1::ShowHighlight(int note) {
-    const bool on = book_.Note(note).Surligne;
+void TForm1::ShowHighlight(int note, bool on) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
@@ -381,7 +378,7 @@ void TForm1::RecheckHighlight(int note) {
     // While the text is not a date (being typed), the highlight stays as it is.
     if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
         book_.Note(note).Surligne = *highlight;
-        ShowHighlight(note);
+        ShowHighlight(note, *highlight);
     }
 }
 

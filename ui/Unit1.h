@@ -76,29 +76,12 @@ public slots:
     void SbAideClick();
     void DatejourChange();
 
-    void Titre1Change() { TitreChange(1); }
-    void Titre2Change() { TitreChange(2); }
-    void Titre3Change() { TitreChange(3); }
-    void Titre4Change() { TitreChange(4); }
-    void Titre5Change() { TitreChange(5); }
-    void Titre6Change() { TitreChange(6); }
-    void Titre7Change() { TitreChange(7); }
-
-    void DatN1Change() { DatNChange(1); }
-    void DatN2Change() { DatNChange(2); }
-    void DatN3Change() { DatNChange(3); }
-    void DatN4Change() { DatNChange(4); }
-    void DatN5Change() { DatNChange(5); }
-    void DatN6Change() { DatNChange(6); }
-    void DatN7Change() { DatNChange(7); }
-
-    void SbtsupN1Click() { SbtsupNClick(1); }
-    void SbtsupN2Click() { SbtsupNClick(2); }
-    void SbtsupN3Click() { SbtsupNClick(3); }
-    void SbtsupN4Click() { SbtsupNClick(4); }
-    void SbtsupN5Click() { SbtsupNClick(5); }
-    void SbtsupN6Click() { SbtsupNClick(6); }
-    void SbtsupN7Click() { SbtsupNClick(7); }
+    // Each kind of the seven pages' numbered handlers is one function of the note's number:
+    // TitreChange(k) is Titre1Change to Titre7Change, DatNChange(k) DatN1Change to
+    // DatN7Change, SbtsupNClick(k) SbtsupN1Click to SbtsupN7Click.
+    void TitreChange(int note);
+    void DatNChange(int note);
+    void SbtsupNClick(int note);
     void SbtEffacernotesClick();
 
     void ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
@@ -111,13 +94,8 @@ public slots:
     void MailtoClick();
 
     void RadioGroup2Click();
-    void Imprime1() { ImprimeNote(1); }
-    void Imprime2() { ImprimeNote(2); }
-    void Imprime3() { ImprimeNote(3); }
-    void Imprime4() { ImprimeNote(4); }
-    void Imprime5() { ImprimeNote(5); }
-    void Imprime6() { ImprimeNote(6); }
-    void Imprime7() { ImprimeNote(7); }
+    // Imprime(k) is Imprime1 to Imprime7: prints note k.
+    void Imprime(int note);
     void Imprimetout();
 
 protected:
@@ -147,12 +125,8 @@ private:
     void BuildDueListPanel();
     void BuildPages();
 
-    void TitreChange(int note);
-    void DatNChange(int note);
-    void SbtsupNClick(int note);
-    void ImprimeNote(int note) { Imprime(note - 1); }
-    // Prints one entry of the print choice.
-    void Imprime(int entry);
+    // The print command over these lines, as the print buffer displays them.
+    void PrintThroughBuffer(const std::vector<std::string>& lines);
 
     // Runs what the user asked for; a failure ends it and is shown by the error display.
     // Returns whether it completed.
@@ -167,7 +141,7 @@ private:
     void ShowTitle(int note);
     void ShowTabCaption(int note);
     void ShowPrintCaptions();
-    void ShowHighlight(int note);
+    void ShowHighlight(int note, bool on);
     // The highlight a changed due date gives; kept while the text is not a date.
     void RecheckHighlight(int note);
     void ChargerOptionsNotes();

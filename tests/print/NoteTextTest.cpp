@@ -106,24 +106,5 @@ TEST(NoteText, AllNotesInSlotOrderWithSeparatorsBetweenBlocksOnly) {
     EXPECT_EQ(ComposerToutesNotes(f.book), expected);
 }
 
-TEST(NoteText, PrintChoiceEntries) {
-    TBookFixture f;
-    for (int k = 1; k <= 7; ++k) {
-        f.Note(k).Titre = "Titre" + std::to_string(k);
-    }
-    for (int entry = 0; entry <= 6; ++entry) {
-        const auto lines = ComposerChoixImpression(f.book, entry);
-        ASSERT_TRUE(lines.has_value()) << "entry " << entry;
-        EXPECT_EQ(lines->front(), "Notes : Titre" + std::to_string(entry + 1));
-        EXPECT_EQ(lines->size(), 3u);
-    }
-    const auto all = ComposerChoixImpression(f.book, kEntreeToutesNotes);
-    ASSERT_TRUE(all.has_value());
-    EXPECT_EQ(all->size(), 27u);
-    for (int entry : {-1, 8, 100}) {
-        EXPECT_FALSE(ComposerChoixImpression(f.book, entry).has_value()) << "entry " << entry;
-    }
-}
-
 }  // namespace
 }  // namespace veltrac

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     };
     veltrac::TQtPrintService service(platform);
     try {
-        const auto lines = veltrac::ComposerChoixImpression(f.book, veltrac::kEntreeToutesNotes);
-        veltrac::RunPrintCommand(service, nullptr, *lines);
+        veltrac::RunPrintCommand(service, nullptr, veltrac::ComposerToutesNotes(f.book));
     } catch (const veltrac::EUserError& e) {
         std::cerr << "print_spool_driver: " << e.Message() << "\n";
         return 1;
