@@ -1,6 +1,7 @@
 #include "ui/HiddenDueWarning.h"
 
 #include "core/Echeances.h"
+#include "core/Errors.h"
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Sound.h"
@@ -52,7 +53,7 @@ void THiddenDueWarning::DayMayHaveChanged() {
     std::vector<int> due;
     try {
         due = NotesAEcheance(book, today);
-    } catch (const std::exception&) {
+    } catch (const EConvertError&) {
         return;  // a date that does not convert: the check reports it when the window comes up
     }
     if (due.empty()) {

@@ -109,6 +109,7 @@ class DesktopLifeTest : public QObject {
 private slots:
     void firstStartIsQuiet();
     void hiddenWindowWarnsWhenTheDayChanges();
+    void hiddenWindowLeavesADateThatDoesNotConvertToTheCheck();
     void nextDayStart_data();
     void nextDayStart();
 };
@@ -196,6 +197,31 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     days.Fire();
     QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("DaysStart")});
+}
+
+void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
+    Harness h;
+    FakeDays days(h.journal);
+    FakeNotifier notifier(h.journal);
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings(QStringLiteral("11/03/2003"), QStringLiteral("RDV")));
+    h.Create();
+    ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
+    h.form->ShowMainWindow();
+    h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("31/02/2003"));
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+
+    // Nothing is said while hidden, not even that note 5 is due: the dates are read in note
+    // order and the third stops them, as in the window's own check.
+    h.journal.clear();
+    h.clock.Set(Day(2003, 3, 11));
+    days.Fire();
+    QCOMPARE(ToQt(h.journal), QStringList());
+
+    h.form->TrayIconNotify();
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"),
+                          QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
 }
 
 void DesktopLifeTest::nextDayStart_data() {
