@@ -100,7 +100,7 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
     return buffer;
 }
 
-void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes) {
+void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes) {
     const std::filesystem::path path = folder / kNotesBackupName;
     if (ReplaceFileAtomically(path, bytes) != TFileWriteStatus::Ok) {
         throw EFileError(FormatMessage(kCannotCreateFile, path.string()));

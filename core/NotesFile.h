@@ -46,7 +46,7 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
 
 // Keeps `bytes` (the notes file as read) as the notes backup of `folder`, replacing an older
 // one. Raises EFileError "Impossible de créer le fichier %s" with the backup's name.
-void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes);
+void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes);
 
 inline constexpr std::string_view kCannotOpenFile = "Impossible d'ouvrir le fichier %s";
 inline constexpr std::string_view kCannotCreateFile = "Impossible de créer le fichier %s";

@@ -73,10 +73,10 @@ std::string RecoveryStamp(std::time_t when) {
     return text;
 }
 
-std::filesystem::path EcrireCopieDeSecours(const TNoteBook& book,
-                                           const std::filesystem::path& dataFolder,
-                                           const std::filesystem::path& root,
-                                           const std::string& stamp) {
+std::filesystem::path WriteRecoveryCopy(const TNoteBook& book,
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& root,
+                                        const std::string& stamp) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     std::filesystem::path folder = root / stamp;
@@ -100,8 +100,8 @@ std::filesystem::path EcrireCopieDeSecours(const TNoteBook& book,
     return folder;
 }
 
-std::vector<std::filesystem::path> CopiesDeSecoursASignaler(
-    const std::filesystem::path& root, const std::filesystem::path& dataFolder) {
+std::vector<std::filesystem::path> RecoveryCopiesToTell(const std::filesystem::path& root,
+                                                        const std::filesystem::path& dataFolder) {
     std::vector<std::filesystem::path> copies;
     std::error_code ec;
     if (root.empty() || !std::filesystem::is_directory(root, ec)) {
@@ -122,7 +122,7 @@ std::vector<std::filesystem::path> CopiesDeSecoursASignaler(
     return copies;
 }
 
-std::string MessageCopiesDeSecours(const std::vector<std::filesystem::path>& copies) {
+std::string RecoveryCopiesMessage(const std::vector<std::filesystem::path>& copies) {
     std::string message =
         copies.size() == 1
             ? "Veltrac n'a pas pu enregistrer vos notes lors de son dernier arrêt. Une copie de "

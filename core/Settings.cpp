@@ -60,7 +60,7 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
     return result;
 }
 
-bool DossierVierge(const std::filesystem::path& folder) {
+bool IsUnusedFolder(const std::filesystem::path& folder) {
     // A name that cannot be looked at, or a dangling link, counts as there: the ordinary
     // reading then reports what is wrong.
     const auto absent = [&folder](const char* name) {
@@ -71,8 +71,8 @@ bool DossierVierge(const std::filesystem::path& folder) {
     return absent(kSettingsFileName) && absent(kNotesFileName);
 }
 
-TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder) {
-    if (!DossierVierge(folder)) {
+TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder) {
+    if (!IsUnusedFolder(folder)) {
         return LitConfig(book, folder);
     }
     // Nothing was ever saved here: the notes start as a clear-all of today leaves them.

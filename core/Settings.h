@@ -37,7 +37,7 @@ std::string TitreKey(int k);  // "Titre 1"
 // reports once the settings are read.
 struct TLitConfigResult {
     std::vector<std::string> notesBuffer;
-    // The notes file as read, when the reader dropped some of its lines (see GarderCopieNotes).
+    // The notes file as read, when the reader dropped some of its lines (see KeepNotesBackup).
     std::optional<std::string> notesDroppedFrom;
 };
 
@@ -48,12 +48,12 @@ struct TLitConfigResult {
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
 
 // Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
-bool DossierVierge(const std::filesystem::path& folder);
+bool IsUnusedFolder(const std::filesystem::path& folder);
 
 // LitConfig, except in a folder where nothing was ever saved: a first start is no failure, so
 // the book starts as clearing all notes leaves it on that day (Datejour today, titles "Note1"
 // to "Note7" due 31 days later, no text) with the default options, and nothing is raised.
-TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder);
+TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder);
 
 // Writes the notes file, then the settings file: all 21 keys in one atomic replace that
 // keeps every line the program does not own. Raises the notes file's EFileError (the

@@ -52,7 +52,7 @@ void THiddenDueWarning::DayMayHaveChanged() {
     const TNoteBook& book = form_.Book();
     std::vector<int> due;
     try {
-        due = NotesAEcheance(book, today);
+        due = DueNotesOn(book, today);
     } catch (const EConvertError&) {
         return;  // a date that does not convert: the check reports it when the window comes up
     }

@@ -112,7 +112,7 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder);
+        TLitConfigResult read = veltrac::LitConfigOrFirstStart(book_, services_.dataFolder);
         notesDroppedFrom_ = std::move(read.notesDroppedFrom);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
@@ -256,7 +256,7 @@ void TForm1::SauveConfig() {
 std::vector<std::string> TForm1::SaveNotesAndSettings() {
     const TNoteBook& book = Book();
     if (notesDroppedFrom_) {
-        GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
+        KeepNotesBackup(services_.dataFolder, *notesDroppedFrom_);
         notesDroppedFrom_.reset();
     }
     return veltrac::SauveConfig(book, services_.dataFolder);

@@ -368,7 +368,7 @@ TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
         ASSERT_EQ(result.notesDroppedFrom.has_value(), c.kept);
         if (c.kept) {
             dir.Write("Notes.not.bak", "an older copy");
-            GarderCopieNotes(dir.Path(), *result.notesDroppedFrom);
+            KeepNotesBackup(dir.Path(), *result.notesDroppedFrom);
             EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
         }
     }
@@ -383,9 +383,9 @@ TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {
     dir.Write("data/Veltrac.ini", "[Mine]\r\ncl\xe9=valeur\r\n" + kOldSettings);
     book.Note(2).Lignes = {"deux \u2713 fin"};  // a character the files cannot hold
 
-    const auto copy = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
-    const auto second = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
-    EcrireCopieDeSecours(book, other, root, "2003-02-14_11-00-00");
+    const auto copy = WriteRecoveryCopy(book, data, root, "2003-02-14_10-30-00");
+    const auto second = WriteRecoveryCopy(book, data, root, "2003-02-14_10-30-00");
+    WriteRecoveryCopy(book, other, root, "2003-02-14_11-00-00");
 
     EXPECT_EQ(copy, root / "2003-02-14_10-30-00");
     EXPECT_EQ(second, root / "2003-02-14_10-30-00-2");
@@ -395,12 +395,12 @@ TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {
     EXPECT_EQ(settings.rfind("[Mine]\r\ncl\xe9=valeur\r\n[Titre Note]\r\nTitre 1=nouveau\r\n", 0),
               0u);
 
-    EXPECT_EQ(CopiesDeSecoursASignaler(root, dir / "data" / ".." / "data"),
+    EXPECT_EQ(RecoveryCopiesToTell(root, dir / "data" / ".." / "data"),
               (std::vector<std::filesystem::path>{copy, second}));
-    EXPECT_TRUE(CopiesDeSecoursASignaler(root, data).empty());  // once only
-    EXPECT_EQ(CopiesDeSecoursASignaler(root, other).size(), 1u);
-    EXPECT_TRUE(CopiesDeSecoursASignaler(dir / "none", data).empty());
-    EXPECT_EQ(MessageCopiesDeSecours({copy}),
+    EXPECT_TRUE(RecoveryCopiesToTell(root, data).empty());  // once only
+    EXPECT_EQ(RecoveryCopiesToTell(root, other).size(), 1u);
+    EXPECT_TRUE(RecoveryCopiesToTell(dir / "none", data).empty());
+    EXPECT_EQ(RecoveryCopiesMessage({copy}),
               "Veltrac n'a pas pu enregistrer vos notes lors de son dernier arrêt. Une copie de "
               "vos notes et de vos réglages a été gardée dans le dossier :\r" +
                   copy.string());

@@ -193,7 +193,7 @@ void EzDateEditTest::failuresOfChangeHandlers() {
     };
     const Case cases[] = {
         {"refused", [] { throw EUserError("refusé"); }, QStringLiteral("Invalid Date \"14/2\"")},
-        {"fault", [] { (void)std::vector<int>{}.at(1); }, QString::fromUtf8(kErreurInterne)},
+        {"fault", [] { (void)std::vector<int>{}.at(1); }, QString::fromUtf8(kInternalError)},
     };
     for (const Case& c : cases) {
         errors_.clear();

@@ -126,7 +126,7 @@ void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
     // Not its English text, and not as if it were one of the program's own messages.
     QCOMPARE(ToQt(h.journal),
              (QStringList{QStringLiteral("PrintDialog"),
-                          QStringLiteral("Error:") + QString::fromUtf8(kErreurInterne)}));
+                          QStringLiteral("Error:") + QString::fromUtf8(kInternalError)}));
     QCOMPARE(choice->ItemIndex(), 7);
 }
 
