@@ -65,7 +65,7 @@ int RunApplication(int argc, char** argv) {
     const TDateText dates(platform::SystemLocaleDates(), clock);
     platform::TQtDialogs dialogs;
     // The sound player and the print service load at the first alarm or print.
-    TOnDemandModule onDemand(folder);
+    TOnDemandLoader onDemand(folder);
     platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;
