@@ -6,7 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/StandardDialogs.h"
 #include "print/model/NoteText.h"
-#include "print/model/PrintService.h"
+#include "print/model/PrintCommand.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/HelpWindow.h"

@@ -4,6 +4,7 @@
 #include "print/QtPrintService.h"
 #include "print/model/NoteText.h"
 #include "print/model/PageLayout.h"
+#include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
 
 #include "BookFixture.h"

@@ -3,6 +3,7 @@
 // runs it against a real print queue. Usage: print_spool_driver [copies]
 #include "print/QtPrintService.h"
 #include "print/model/NoteText.h"
+#include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
 
 #include "BookFixture.h"
