@@ -2,6 +2,7 @@
 
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
+#include "ui/Cp1252Validator.h"
 #include "ui/Hint.h"
 
 #include <QAbstractButton>
@@ -76,6 +77,8 @@ void ConfigureDateEdit(TEzDateEdit* edit) {
     edit->SetDateOrder(fdo_DMY);
     edit->SetRequiredFields({fdr_Month, fdr_Day});
     edit->SetTodayString(QStringLiteral("/"));
+    // Its text goes into the settings file, which holds Windows-1252 only.
+    edit->setValidator(new TCp1252Validator(edit));
 }
 
 }  // namespace veltrac::ui

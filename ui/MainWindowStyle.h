@@ -31,8 +31,8 @@ QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect
 // A page reached from the toolbar only, in the pages' colour.
 void SetUpHiddenPage(QWidget* page, const QString& name);
 
-// Every date field of the window reads day, month, year, needs day and month, and takes "/"
-// for today.
+// Every date field of the window reads day, month, year, needs day and month, takes "/" for
+// today, and refuses the characters the settings file cannot hold.
 void ConfigureDateEdit(TEzDateEdit* edit);
 
 }  // namespace veltrac::ui
