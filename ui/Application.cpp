@@ -10,6 +10,7 @@
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/EventPump.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"

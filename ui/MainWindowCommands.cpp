@@ -1,8 +1,8 @@
 // The toolbar's page commands and the handlers of the configuration, information, options
 // and all-notes pages.
 #include "platform/Appearance.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/StandardDialogs.h"
 #include "print/model/NoteText.h"

@@ -5,7 +5,6 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Shell.h"

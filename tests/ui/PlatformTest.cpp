@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
