@@ -2,8 +2,8 @@
 
 #include "core/NoteBook.h"
 #include "platform/Appearance.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
 
 #include <QFrame>

@@ -2,8 +2,8 @@
 
 #include "platform/Appearance.h"
 #include "ui/DueList.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/Pictures.h"
 
 #include <QFrame>

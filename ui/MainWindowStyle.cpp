@@ -3,7 +3,7 @@
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/Cp1252Validator.h"
-#include "ui/Hint.h"
+#include "ui/NameAndHint.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

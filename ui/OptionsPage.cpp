@@ -2,8 +2,8 @@
 
 #include "platform/Appearance.h"
 #include "print/model/NoteText.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
 
 #include <QPushButton>
