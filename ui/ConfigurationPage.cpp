@@ -2,6 +2,7 @@
 
 #include "core/NoteBook.h"
 #include "platform/Appearance.h"
+#include "ui/CommonControls.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"

@@ -1,6 +1,7 @@
 #include "ui/DueListPanel.h"
 
 #include "platform/Appearance.h"
+#include "ui/CommonControls.h"
 #include "ui/DueList.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"

@@ -3,6 +3,7 @@
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"
+#include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"

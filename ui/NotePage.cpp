@@ -2,6 +2,7 @@
 
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
+#include "ui/CommonControls.h"
 #include "ui/Cp1252Input.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"

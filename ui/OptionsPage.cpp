@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 #include "print/model/NoteText.h"
+#include "ui/CommonControls.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
