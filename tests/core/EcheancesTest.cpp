@@ -1,7 +1,7 @@
 #include "core/Echeances.h"
 #include "core/Errors.h"
 
-#include "TestFolder.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 
+#include "DateFixture.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>

@@ -7,6 +7,7 @@
 #include "core/Recovery.h"
 #include "core/Settings.h"
 
+#include "DateFixture.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "DateFixture.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"

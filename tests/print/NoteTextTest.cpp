@@ -1,6 +1,6 @@
 #include "print/model/NoteText.h"
 
-#include "BookFixture.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace veltrac {
 namespace {
 
 using Lines = std::vector<std::string>;
-using test::TBookFixture;
+using test::BookFixture;
 
 const std::string kStars(40, '*');
 
@@ -38,7 +38,7 @@ TEST(NoteText, PrefixesAndSeparatorAreTheProgramsOwnBytes) {
 }
 
 TEST(NoteText, SevenEmptyNotesGiveTwentySevenLines) {
-    TBookFixture f;
+    BookFixture f;
     const Lines block = {"Notes : ", "Date d'écheance : ", ""};
     const Lines separator = {kStars};
     const Lines expected = Join({block, separator, block, separator, block, separator, block,
@@ -72,7 +72,7 @@ TEST(NoteText, OneNoteBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int slot : {1, 4, 7}) {
-            TBookFixture f;
+            BookFixture f;
             for (int other = 1; other <= 7; ++other) {
                 f.Note(other) = Slot("autre", "01/01/2001", {"autre ligne"});
             }
@@ -83,7 +83,7 @@ TEST(NoteText, OneNoteBlock) {
 }
 
 TEST(NoteText, AllNotesInSlotOrderWithSeparatorsBetweenBlocksOnly) {
-    TBookFixture f;
+    BookFixture f;
     f.Note(1) = Slot("Un", "01/01/2003", {"a1", "a2"});
     f.Note(2) = Slot("Deux", "02/02/2003", {});
     f.Note(7) = Slot("Sept", "07/07/2003", {"z"});

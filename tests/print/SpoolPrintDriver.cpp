@@ -6,7 +6,7 @@
 #include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
 
-#include "BookFixture.h"
+#include "DateFixture.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int copies = argc > 1 ? std::atoi(argv[1]) : 1;
 
-    veltrac::test::TBookFixture f;
+    veltrac::test::BookFixture f;
     f.Note(1).Titre = "Courses";
     f.Note(1).Echeance = "14/02/2003";
     f.Note(1).Lignes = {"Pain", "Lait écrémé"};

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "core/Clock.h"
-#include "core/DateText.h"
-#include "core/DateTime.h"
-#include "core/NoteBook.h"
-
 #include <filesystem>
 #include <string>
 
@@ -45,20 +40,5 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 // Every entry of a folder, sorted, separated by blanks.
 std::string ListFolder(const std::filesystem::path& folder);
-
-// The day number of a valid date.
-inline std::int32_t Day(int year, int month, int day) {
-    return *TryEncodeDate(year, month, day);
-}
-
-// The date context most tests use: French short dates, today fixed.
-struct DateFixture {
-    explicit DateFixture(int year = 2003, int month = 2, int day = 14)
-        : clock(Day(year, month, day)), dates(TLocaleDates::French(), clock) {}
-    void SetToday(int year, int month, int day) { clock.Set(Day(year, month, day)); }
-
-    TFixedClock clock;
-    TDateText dates;
-};
 
 }  // namespace veltrac::test

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "DateFixture.h"
 #include "Fakes.h"
-#include "TestFolder.h"
 #include "core/LocaleDates.h"
 #include "ui/Services.h"
 #include "ui/Unit1.h"
