@@ -50,22 +50,6 @@ private:
     Journal& journal_;
 };
 
-QStringList Settings(const QString& due5, const QString& title5) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(k == 5 ? due5 : QStringLiteral("01/05/2003"));
-    }
-    lines << QStringLiteral("[Titre Note]") << QStringLiteral("Titre 5=%1").arg(title5)
-          << QStringLiteral("[CONFIGURATION]") << QStringLiteral("Rappel d'écheance=1");
-    return lines;
-}
-
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
-
 // A time zone for one test, the process's own restored afterwards.
 class TimeZone {
 public:
@@ -119,8 +103,7 @@ void DesktopLifeTest::firstStartIsQuiet() {
     h.Start();
     // No error: the start-up check finds nothing due and shows the splash for its while.
     QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !"),
-                          QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
+             (QStringList{kTray, QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
     auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
     for (int k = 1; k <= 7; ++k) {
@@ -145,7 +128,7 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     // Note 5 falls due on the 11th (two days ahead), and its title needs no markup of ours.
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!dents")});
     h.WriteFile(QStringLiteral("Veltrac.ini"),
-                Settings(QStringLiteral("13/03/2003"), QStringLiteral("R&D <5>")));
+                Settings({{5, QStringLiteral("13/03/2003")}}, {{5, QStringLiteral("R&D <5>")}}));
     h.Create();
     ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();
@@ -204,7 +187,7 @@ void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
     FakeDays days(h.journal);
     FakeNotifier notifier(h.journal);
     h.WriteFile(QStringLiteral("Veltrac.ini"),
-                Settings(QStringLiteral("11/03/2003"), QStringLiteral("RDV")));
+                Settings({{5, QStringLiteral("11/03/2003")}}, {{5, QStringLiteral("RDV")}}));
     h.Create();
     ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();

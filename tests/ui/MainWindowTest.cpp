@@ -31,30 +31,6 @@ using namespace veltrac::test;
 
 namespace {
 
-// A settings file: reference date 09/03/2003, every note due on 01/05/2003 and untitled
-// unless given, and reminder choice 1 (2 days).
-QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QString>& titles = {},
-                     int rappel = 1) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
-    }
-    lines << QStringLiteral("[Titre Note]");
-    for (int k = 1; k <= 7; ++k) {
-        lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
-    }
-    lines << QStringLiteral("[CONFIGURATION]")
-          << QStringLiteral("Rappel d'écheance=%1").arg(rappel);
-    return lines;
-}
-
-const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
-
 // Types any text, one key event a character (Qt Test's own typing knows ASCII only).
 void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
