@@ -1,3 +1,7 @@
+// The main window's life (creation, start-up, showing, hiding to the tray, closing and
+// saving), the operations the due-date flows ask of it, the note pages and the due-notes
+// list. Its controls are built in Unit1Controls.cpp; the toolbar's page commands, the pages
+// they open, printing and the help are in Unit1ToolbarPages.cpp.
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
@@ -25,7 +29,6 @@
 #include "ui/TextPages.h"
 #include "ui/Unit2.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -171,18 +174,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent* event) {
-    // Only when the window itself has the keyboard: a key released in a control is the
-    // control's.
-    const QWidget* focus = QApplication::focusWidget();
-    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat() &&
-        (focus == nullptr || focus == this)) {
-        ShowHelp(QStringLiteral("Veltrac.hlp"));
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 // ---- the due-date flows' window operations -----------------------------------------------

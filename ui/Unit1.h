@@ -38,6 +38,9 @@ class TViewPage;
 // (Book()), so that nothing reads lines older than the text.
 // The controls' change handlers run for the user's edits; when the window writes a control
 // itself no handler runs, and the window does what follows from the new value.
+// Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
+// due-notes list; Unit1Controls.cpp builds the controls; Unit1ToolbarPages.cpp holds the
+// pages the toolbar opens, printing and the help.
 class TForm1 : public QWidget, private IFenetreEcheances {
     Q_OBJECT
 public:

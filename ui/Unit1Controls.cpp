@@ -1,5 +1,6 @@
-// Construction of the main window's controls, at the places and in the looks the program has
-// always had. Each page other than the notes' is a class of its own.
+// Construction of the main window's controls and the wiring of their handlers, at the places
+// and in the looks the program has always had. Each page other than the notes' is a class of
+// its own.
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"

@@ -1,5 +1,6 @@
-// The toolbar's page commands and the handlers of the configuration, information, options
-// and all-notes pages.
+// The main window's toolbar commands that open a page or the help, the handlers of those
+// pages (configuration, information, options with the print choice, all-notes view),
+// printing, and the help with its F1 key.
 #include "platform/Appearance.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
@@ -19,6 +20,8 @@
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +64,18 @@ void TForm1::ShowHelp(const QString& fileName) {
                 .arg(fileName, services_.helpFolder)
                 .toStdString());
     }
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    // Only when the window itself has the keyboard: a key released in a control is the
+    // control's.
+    const QWidget* focus = QApplication::focusWidget();
+    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat() &&
+        (focus == nullptr || focus == this)) {
+        ShowHelp(QStringLiteral("Veltrac.hlp"));
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void TForm1::RadioGroup1Click() {
