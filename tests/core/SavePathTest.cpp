@@ -7,8 +7,7 @@
 #include "core/Recovery.h"
 #include "core/Settings.h"
 
-#include "DateFixture.h"
-#include "TestFolder.h"
+#include "SaveFixture.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -27,9 +26,6 @@
 
 namespace veltrac {
 namespace {
-
-using test::DateFixture;
-using test::TestFolder;
 
 using test::kOldNotes;
 using test::kOldSettings;
@@ -77,23 +73,14 @@ std::string AsOrdinaryUser(const std::function<std::string()>& step) {
     return out;
 }
 
-class SavePathTest : public ::testing::Test {
+class SavePathTest : public ::testing::Test, public test::SaveFixture {
 public:  // the cases' set-ups use the helpers
     void SetUp() override {
-        book.Note(1).Lignes = {"nouvelle note"};
-        book.Note(1).Titre = "nouveau";
         // The ordinary user must be able to create files in the folder.
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     }
 
-    std::string SaveError() {
-        try {
-            SauveConfig(book, folder);
-        } catch (const EFileError& e) {
-            return e.Message();
-        }
-        return "saved";
-    }
+    std::string SaveError() { return SaveFixture::SaveError(folder); }
 
     // A file of the ordinary user's with these bits.
     void OwnFile(const std::string& name, const std::string& bytes, mode_t mode) {
@@ -120,10 +107,7 @@ public:  // the cases' set-ups use the helpers
                                      std::filesystem::perm_options::add);
         return test::ReadFile(folder / name);
     }
-    TestFolder dir;
     std::filesystem::path folder = dir.Path();  // where the case's files are
-    DateFixture f;
-    TNoteBook book{f.dates};
 };
 
 TEST_F(SavePathTest, FilesTheUserCannotWriteAreLeftAsTheyAre) {

@@ -5,10 +5,6 @@
 
 namespace veltrac::test {
 
-// Files already on disk before a save that must leave them whole.
-inline const std::string kOldNotes = "N1!ancienne note\r\n";
-inline const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
-
 // A fresh folder under /tmp, removed with everything in it (and unmounted first when a
 // test mounted a file system on it).
 class TestFolder {
