@@ -114,13 +114,18 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfigOrFirstStart(book_, services_.dataFolder);
-        notesDroppedFrom_ = std::move(read.notesDroppedFrom);
+        TLitConfigResult read = veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &lus_);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
-    if (readError) {
-        services_.dialogs.ShowError(*readError);
+    if (readError || lus_.erreurReglages) {
+        // A settings file that could not be read is a failed reading too, reported after the
+        // notes file's.
+        for (const auto& error : {readError, lus_.erreurReglages}) {
+            if (error) {
+                services_.dialogs.ShowError(*error);
+            }
+        }
         // The settings were read: their colour and font apply as on any start.
         RunHandler([this] { ChargerOptionsNotes(); });
     } else {
@@ -244,12 +249,7 @@ void TForm1::SauveConfig() {
 }
 
 std::vector<std::string> TForm1::SaveNotesAndSettings() {
-    const TNoteBook& book = Book();
-    if (notesDroppedFrom_) {
-        KeepNotesBackup(services_.dataFolder, *notesDroppedFrom_);
-        notesDroppedFrom_.reset();
-    }
-    return veltrac::SauveConfig(book, services_.dataFolder);
+    return veltrac::SauveConfig(Book(), services_.dataFolder, &lus_);
 }
 
 void TForm1::Btvalidation1Click() {

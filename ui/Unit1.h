@@ -2,6 +2,7 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
+#include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
 #include "ui/Services.h"
@@ -158,8 +159,8 @@ private:
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     TSplash* splash_ = nullptr;
-    // The notes file as read when the reader dropped lines: kept aside by the first save.
-    std::optional<std::string> notesDroppedFrom_;
+    // What the start could not read, or read only in part: kept aside by the first save.
+    TFichiersLus lus_;
     bool showing_ = false;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;

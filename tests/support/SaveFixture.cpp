@@ -10,9 +10,9 @@ SaveFixture::SaveFixture() {
     book.Note(1).Lignes = {"nouvelle note"};
 }
 
-std::string SaveFixture::SaveError(const std::filesystem::path& folder) {
+std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFichiersLus* lus) {
     try {
-        SauveConfig(book, folder);
+        SauveConfig(book, folder, lus);
     } catch (const EFileError& e) {
         return e.Message();
     }

@@ -2,6 +2,7 @@
 
 #include "DateFixture.h"
 #include "TestFolder.h"
+#include "core/Settings.h"
 
 #include <filesystem>
 #include <string>
@@ -17,8 +18,9 @@ inline const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
 struct SaveFixture {
     SaveFixture();
 
-    // The message of the EFileError that saving the book into `folder` raises, or "saved".
-    std::string SaveError(const std::filesystem::path& folder);
+    // The message of the EFileError that saving the book into `folder` raises, or "saved";
+    // `lus` is what the start's reading left to the saves, as the window passes it.
+    std::string SaveError(const std::filesystem::path& folder, TFichiersLus* lus = nullptr);
 
     TestFolder dir;
     DateFixture f;
