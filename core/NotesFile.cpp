@@ -107,7 +107,7 @@ void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes
     }
 }
 
-void GarderNotesNonLues(const std::filesystem::path& folder) {
+void KeepUnreadNotes(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kNotesFileName;
     const TFileBeforeSave now = ReadBeforeSave(path);
     switch (now.state) {

@@ -53,7 +53,7 @@ void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes
 // is now, as the notes backup (nothing when it is still missing). Raises EFileError
 // "Impossible de créer le fichier %s" with the notes file's name when it is there but still
 // cannot be read: it is then left alone.
-void GarderNotesNonLues(const std::filesystem::path& folder);
+void KeepUnreadNotes(const std::filesystem::path& folder);
 
 inline constexpr std::string_view kCannotOpenFile = "Impossible d'ouvrir le fichier %s";
 inline constexpr std::string_view kCannotCreateFile = "Impossible de créer le fichier %s";

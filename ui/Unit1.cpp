@@ -114,14 +114,15 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &lus_);
+        TLitConfigResult read =
+            veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
-    if (readError || lus_.erreurReglages) {
+    if (readError || filesRead_.settingsError) {
         // A settings file that could not be read is a failed reading too, reported after the
         // notes file's.
-        for (const auto& error : {readError, lus_.erreurReglages}) {
+        for (const auto& error : {readError, filesRead_.settingsError}) {
             if (error) {
                 services_.dialogs.ShowError(*error);
             }
@@ -249,7 +250,7 @@ void TForm1::SauveConfig() {
 }
 
 std::vector<std::string> TForm1::SaveNotesAndSettings() {
-    return veltrac::SauveConfig(Book(), services_.dataFolder, &lus_);
+    return veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_);
 }
 
 void TForm1::Btvalidation1Click() {

@@ -160,7 +160,7 @@ private:
     TNoteBook book_;
     TSplash* splash_ = nullptr;
     // What the start could not read, or read only in part: kept aside by the first save.
-    TFichiersLus lus_;
+    TFilesRead filesRead_;
     bool showing_ = false;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;

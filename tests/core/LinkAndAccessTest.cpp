@@ -284,10 +284,10 @@ TEST_F(LinkAndAccessTest, CopyThatCannotKeepTheAccessIsNotMade) {
         std::filesystem::remove(ram / "Notes.not");
         std::filesystem::create_symlink(dir / "notes", ram / "Notes.not");
         ram.Write("Veltrac.ini", kOldSettings);
-        TFichiersLus lus;
-        lus.notesDroppedFrom = kOldNotes + "ligne perdue\r\n";
+        TFilesRead filesRead;
+        filesRead.notesDroppedFrom = kOldNotes + "ligne perdue\r\n";
 
-        EXPECT_EQ(SaveError(ram.Path(), &lus),
+        EXPECT_EQ(SaveError(ram.Path(), &filesRead),
                   FormatMessage(kCannotCreateFile, (ram / "Notes.not.bak").string()));
         EXPECT_EQ(dir.Read("notes"), kOldNotes);
         EXPECT_EQ(ram.Read("Veltrac.ini"), kOldSettings);

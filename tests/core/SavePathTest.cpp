@@ -42,8 +42,8 @@ public:  // the cases' set-ups use the helpers
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     }
 
-    std::string SaveError(TFichiersLus* lus = nullptr) {
-        return SaveFixture::SaveError(folder, lus);
+    std::string SaveError(TFilesRead* filesRead = nullptr) {
+        return SaveFixture::SaveError(folder, filesRead);
     }
 
     // A file of the ordinary user's with these bits.
@@ -325,12 +325,12 @@ TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
         SCOPED_TRACE(c.name);
         dir.Write("Notes.not", c.file);
         TNoteBook read(f.dates);
-        TFichiersLus lus;
-        LitConfig(read, dir.Path(), &lus);
-        ASSERT_EQ(lus.notesDroppedFrom.has_value(), c.kept);
+        TFilesRead filesRead;
+        LitConfig(read, dir.Path(), &filesRead);
+        ASSERT_EQ(filesRead.notesDroppedFrom.has_value(), c.kept);
         if (c.kept) {
             dir.Write("Notes.not.bak", "an older copy");
-            KeepNotesBackup(dir.Path(), *lus.notesDroppedFrom);
+            KeepNotesBackup(dir.Path(), *filesRead.notesDroppedFrom);
             EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
         }
     }
@@ -395,14 +395,14 @@ TEST_F(SavePathTest, FilesNotReadAtStartAreKeptBeforeTheFirstSaveReplacesThem) {
         c.atStart(*this);
         const std::string outcome = AsOrdinaryUser([this, &c] {
             TNoteBook read(f.dates);
-            TFichiersLus lus;
+            TFilesRead filesRead;
             try {
-                LitConfig(read, folder, &lus);
+                LitConfig(read, folder, &filesRead);
             } catch (const EFileError&) {
                 // Reported at start; the saves go on.
             }
             c.beforeSave(*this);
-            return lus.erreurReglages.value_or("") + "|" + SaveError(&lus);
+            return filesRead.settingsError.value_or("") + "|" + SaveError(&filesRead);
         });
         EXPECT_EQ(outcome, FormatMessage(c.reported, folder.string()) + "|" +
                                FormatMessage(c.error, folder.string()));

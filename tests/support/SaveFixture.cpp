@@ -10,9 +10,9 @@ SaveFixture::SaveFixture() {
     book.Note(1).Lignes = {"nouvelle note"};
 }
 
-std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFichiersLus* lus) {
+std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFilesRead* filesRead) {
     try {
-        SauveConfig(book, folder, lus);
+        SauveConfig(book, folder, filesRead);
     } catch (const EFileError& e) {
         return e.Message();
     }

@@ -19,8 +19,8 @@ struct SaveFixture {
     SaveFixture();
 
     // The message of the EFileError that saving the book into `folder` raises, or "saved";
-    // `lus` is what the start's reading left to the saves, as the window passes it.
-    std::string SaveError(const std::filesystem::path& folder, TFichiersLus* lus = nullptr);
+    // `filesRead` is what the start's reading left to the saves, as the window passes it.
+    std::string SaveError(const std::filesystem::path& folder, TFilesRead* filesRead = nullptr);
 
     TestFolder dir;
     DateFixture f;
