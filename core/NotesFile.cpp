@@ -100,21 +100,21 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
     return buffer;
 }
 
-void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes) {
+void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes) {
     const std::filesystem::path path = folder / kNotesBackupName;
     if (ReplaceWithCopyOf(path, bytes, folder / kNotesFileName) != TFileWriteStatus::Ok) {
         throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
     }
 }
 
-void GarderNotesNonLues(const std::filesystem::path& folder) {
+void KeepUnreadNotes(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kNotesFileName;
     const TFileBeforeSave now = ReadBeforeSave(path);
     switch (now.state) {
         case TFileBeforeSave::TState::Missing:
             break;
         case TFileBeforeSave::TState::Read:
-            GarderCopieNotes(folder, now.bytes);
+            KeepNotesBackup(folder, now.bytes);
             break;
         case TFileBeforeSave::TState::Unreadable:
             throw EFileError(FormatMessage(kCannotCreateFile, path.string()));

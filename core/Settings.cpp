@@ -46,13 +46,13 @@ bool Present(const std::filesystem::path& path) {
            std::filesystem::file_type::not_found;
 }
 
-void LireParametres(TNoteBook& book, const std::filesystem::path& folder, TFichiersLus& lus) {
+void LireParametres(TNoteBook& book, const std::filesystem::path& folder, TFilesRead& filesRead) {
     // A settings file that is missing or unreadable reads as empty: every key its default.
     const std::filesystem::path path = folder / kSettingsFileName;
     const auto bytes = ReadWholeFile(path);
-    lus.reglagesNonLus = !bytes;
+    filesRead.settingsNotRead = !bytes;
     if (!bytes && Present(path)) {
-        lus.erreurReglages = FormatMessage(kCannotOpenFile, path.string());
+        filesRead.settingsError = FormatMessage(kCannotOpenFile, path.string());
     }
     LireReglages(book, TProfileFile(bytes.value_or(std::string())));
 }
@@ -60,15 +60,15 @@ void LireParametres(TNoteBook& book, const std::filesystem::path& folder, TFichi
 }  // namespace
 
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
-                           TFichiersLus* lus) {
-    TFichiersLus ignored;
-    TFichiersLus& read = lus != nullptr ? *lus : ignored;
-    read = TFichiersLus();
+                           TFilesRead* filesRead) {
+    TFilesRead ignored;
+    TFilesRead& read = filesRead != nullptr ? *filesRead : ignored;
+    read = TFilesRead();
     TLitConfigResult result;
     try {
         result.notesBuffer = ChargerNotes(book, folder, &read.notesDroppedFrom);
     } catch (const EFileError&) {
-        read.notesNonLus = true;
+        read.notesNotRead = true;
         // The settings are read all the same, on the error's way out.
         LireParametres(book, folder, read);
         throw;
@@ -77,21 +77,21 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
     return result;
 }
 
-bool DossierVierge(const std::filesystem::path& folder) {
+bool IsUnusedFolder(const std::filesystem::path& folder) {
     // The ordinary reading reports what is wrong with a name that is there.
     return !Present(folder / kSettingsFileName) && !Present(folder / kNotesFileName);
 }
 
-TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder,
-                                             TFichiersLus* lus) {
-    if (!DossierVierge(folder)) {
-        return LitConfig(book, folder, lus);
+TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder,
+                                       TFilesRead* filesRead) {
+    if (!IsUnusedFolder(folder)) {
+        return LitConfig(book, folder, filesRead);
     }
-    if (lus != nullptr) {
+    if (filesRead != nullptr) {
         // Nothing was read: files that appear before the first save are kept.
-        *lus = TFichiersLus();
-        lus->notesNonLus = true;
-        lus->reglagesNonLus = true;
+        *filesRead = TFilesRead();
+        filesRead->notesNotRead = true;
+        filesRead->settingsNotRead = true;
     }
     // Nothing was ever saved here: the notes start as a clear-all of today leaves them.
     LireReglages(book, TProfileFile(std::string()));
@@ -129,16 +129,16 @@ namespace {
 
 // The notes file's part of a save: its backup first when the reading asked for one.
 std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFichiersLus* lus) {
-    if (lus != nullptr && lus->notesDroppedFrom) {
-        GarderCopieNotes(folder, *lus->notesDroppedFrom);
-    } else if (lus != nullptr && lus->notesNonLus) {
-        GarderNotesNonLues(folder);
+                                     TFilesRead* filesRead) {
+    if (filesRead != nullptr && filesRead->notesDroppedFrom) {
+        KeepNotesBackup(folder, *filesRead->notesDroppedFrom);
+    } else if (filesRead != nullptr && filesRead->notesNotRead) {
+        KeepUnreadNotes(folder);
     }
     std::vector<std::string> buffer = EnregistrerNotes(book, folder);
-    if (lus != nullptr) {
-        lus->notesDroppedFrom.reset();
-        lus->notesNonLus = false;
+    if (filesRead != nullptr) {
+        filesRead->notesDroppedFrom.reset();
+        filesRead->notesNotRead = false;
     }
     return buffer;
 }
@@ -146,8 +146,8 @@ std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesyste
 }  // namespace
 
 std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFichiersLus* lus) {
-    std::vector<std::string> buffer = SauverNotes(book, folder, lus);
+                                     TFilesRead* filesRead) {
+    std::vector<std::string> buffer = SauverNotes(book, folder, filesRead);
 
     const std::filesystem::path path = folder / kSettingsFileName;
     const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
@@ -162,7 +162,8 @@ std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesyste
     if (!bytes) {
         throw EFileError(failure);
     }
-    if (lus != nullptr && lus->reglagesNonLus && old.state == TFileBeforeSave::TState::Read) {
+    if (filesRead != nullptr && filesRead->settingsNotRead &&
+        old.state == TFileBeforeSave::TState::Read) {
         // Its keys were not read: the values about to replace them are defaults.
         const std::filesystem::path backup = folder / kSettingsBackupName;
         if (ReplaceWithCopyOf(backup, old.bytes, path) != TFileWriteStatus::Ok) {
@@ -172,8 +173,8 @@ std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesyste
     if (ReplaceFileAtomically(path, *bytes, TReplaceNeeds::ReadWrite) != TFileWriteStatus::Ok) {
         throw EFileError(failure);
     }
-    if (lus != nullptr) {
-        lus->reglagesNonLus = false;
+    if (filesRead != nullptr) {
+        filesRead->settingsNotRead = false;
     }
     return buffer;
 }

@@ -10,6 +10,7 @@
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/EventPump.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
@@ -94,7 +95,7 @@ int RunApplication(int argc, char** argv) {
     const TDateText dates(platform::SystemLocaleDates(), clock);
     platform::TQtDialogs dialogs;
     // The sound player and the print service load at the first alarm or print.
-    TOnDemandModule onDemand(folder);
+    TOnDemandLoader onDemand(folder);
     platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;

@@ -14,13 +14,13 @@ namespace veltrac::ui {
 std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& dataFolder,
                                      const std::filesystem::path& recoveryRoot) {
     try {
-        form.SaveNow();
+        form.SaveNotesAndSettings();
         return {};
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Veltrac: %s\n", e.what());
     }
-    return EcrireCopieDeSecours(form.Book(), dataFolder, recoveryRoot,
-                                RecoveryStamp(std::time(nullptr)));
+    return WriteRecoveryCopy(form.Book(), dataFolder, recoveryRoot,
+                             RecoveryStamp(std::time(nullptr)));
 }
 
 bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder) {
@@ -46,9 +46,9 @@ void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder) {
 
 void TellRecoveryCopies(platform::IDialogs& dialogs, const std::filesystem::path& dataFolder,
                         const std::filesystem::path& recoveryRoot) {
-    const auto copies = CopiesDeSecoursASignaler(recoveryRoot, dataFolder);
+    const auto copies = RecoveryCopiesToTell(recoveryRoot, dataFolder);
     if (!copies.empty()) {
-        dialogs.ShowMessage(MessageCopiesDeSecours(copies));
+        dialogs.ShowMessage(RecoveryCopiesMessage(copies));
     }
 }
 

@@ -1,3 +1,7 @@
+// The main window's life (creation, start-up, showing, hiding to the tray, closing and
+// saving), the operations the due-date flows ask of it, the note pages and the due-notes
+// list. Its controls are built in Unit1Controls.cpp; the toolbar's page commands, the pages
+// they open, printing and the help are in Unit1ToolbarPages.cpp.
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
@@ -5,7 +9,6 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Shell.h"
@@ -17,8 +20,8 @@
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
 #include "ui/HelpWindow.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/Pictures.h"
@@ -27,7 +30,6 @@
 #include "ui/TextPages.h"
 #include "ui/Unit2.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -114,14 +116,14 @@ void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
         TLitConfigResult read =
-            veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder, &lus_);
+            veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
-    if (readError || lus_.erreurReglages) {
+    if (readError || filesRead_.settingsError) {
         // A settings file that could not be read is a failed reading too, reported after the
         // notes file's.
-        for (const auto& error : {readError, lus_.erreurReglages}) {
+        for (const auto& error : {readError, filesRead_.settingsError}) {
             if (error) {
                 services_.dialogs.ShowError(*error);
             }
@@ -180,7 +182,7 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { SaveNow(); })) {
+    if (!RunHandler([this] { SaveNotesAndSettings(); })) {
         event->ignore();
         return;
     }
@@ -190,24 +192,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
-}
-
-void TForm1::SaveNow() {
-    // As SauveConfig, less showing the written lines in the buffer page: the program is
-    // ending, and with large notes filling that page costs as much as the save itself.
-    SaveFiles();
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent* event) {
-    // Only when the window itself has the keyboard: a key released in a control is the
-    // control's.
-    const QWidget* focus = QApplication::focusWidget();
-    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat() &&
-        (focus == nullptr || focus == this)) {
-        ShowHelp(QStringLiteral("Veltrac.hlp"));
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 // ---- the due-date flows' window operations -----------------------------------------------
@@ -232,9 +216,8 @@ void TForm1::Attendre(int milliseconds) {
     services_.pump.Wait(milliseconds);
 }
 
-void TForm1::Surligner(int note, bool) {
-    // The flow has marked the note in the book, which holds the highlight.
-    ShowHighlight(note);
+void TForm1::Surligner(int note, bool on) {
+    ShowHighlight(note, on);
 }
 
 void TForm1::ViderListe() {
@@ -273,11 +256,13 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
-    SetLines(TabSheet10->MemoMemoire, SaveFiles());
+    // Only the validation shows the written lines in the buffer page: a close or a stop ends
+    // the program, and with large notes filling that page costs as much as the save itself.
+    SetLines(TabSheet10->MemoMemoire, SaveNotesAndSettings());
 }
 
-std::vector<std::string> TForm1::SaveFiles() {
-    return veltrac::SauveConfig(BookWithLines(), services_.dataFolder, &lus_);
+std::vector<std::string> TForm1::SaveNotesAndSettings() {
+    return veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_);
 }
 
 void TForm1::Btvalidation1Click() {
@@ -287,7 +272,7 @@ void TForm1::Btvalidation1Click() {
 
 // ---- showing the book ---------------------------------------------------------------------
 
-const TNoteBook& TForm1::BookWithLines() {
+const TNoteBook& TForm1::Book() {
     for (int k = 1; k <= kNoteCount; ++k) {
         book_.Note(k).Lignes = Page(k).Lines();
     }
@@ -334,7 +319,6 @@ void TForm1::ShowBook() {
         TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
     }
     Edrappel->setText(Q(book_.LibelleRappel));
-    Edval->setText(Q(book_.Edval));
 }
 
 void TForm1::ShowTitle(int note) {
@@ -368,8 +352,7 @@ void TForm1::ApplyNotesFont() {
     }
 }
 
-void TForm1::ShowHighlight(int note) {
-    const bool on = book_.Note(note).Surligne;
+void TForm1::ShowHighlight(int note, bool on) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
@@ -398,7 +381,7 @@ void TForm1::RecheckHighlight(int note) {
     // While the text is not a date (being typed), the highlight stays as it is.
     if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
         book_.Note(note).Surligne = *highlight;
-        ShowHighlight(note);
+        ShowHighlight(note, *highlight);
     }
 }
 

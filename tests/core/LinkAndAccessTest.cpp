@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 
 #include "OrdinaryUser.h"
-#include "TestFolder.h"
+#include "SaveFixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,7 +24,6 @@ namespace veltrac {
 namespace {
 
 using test::AsOrdinaryUser;
-using test::DateFixture;
 using test::kOldNotes;
 using test::kOldSettings;
 using test::kOtherUid;
@@ -78,26 +77,12 @@ bool SetAttribute(const std::filesystem::path& path, const char* name, const std
     return ::lsetxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
-class LinkAndAccessTest : public ::testing::Test {
+class LinkAndAccessTest : public ::testing::Test, public test::SaveFixture {
 public:
     void SetUp() override {
-        book.Note(1).Lignes = {"nouvelle note"};
         // Root's, and no one else may change it: links below it may be followed.
         std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
     }
-
-    std::string SaveError(const std::filesystem::path& folder, TFichiersLus* lus = nullptr) {
-        try {
-            SauveConfig(book, folder, lus);
-        } catch (const EFileError& e) {
-            return e.Message();
-        }
-        return "saved";
-    }
-
-    TestFolder dir;
-    DateFixture f;
-    TNoteBook book{f.dates};
 };
 
 TEST_F(LinkAndAccessTest, LinksAreFollowedOnlyWhereNoOneElseCouldRedirectThem) {
@@ -253,7 +238,7 @@ TEST_F(LinkAndAccessTest, AccessListAndUserAttributesGoToTheNewFile) {
         const mode_t mode = ModeOf(notes);
 
         ASSERT_EQ(SaveError(folder), "saved");
-        GarderCopieNotes(folder, kOldNotes);  // the backup takes the same
+        KeepNotesBackup(folder, kOldNotes);  // the backup takes the same
 
         for (const char* name : {"Notes.not", "Notes.not.bak"}) {
             SCOPED_TRACE(name);
@@ -299,10 +284,10 @@ TEST_F(LinkAndAccessTest, CopyThatCannotKeepTheAccessIsNotMade) {
         std::filesystem::remove(ram / "Notes.not");
         std::filesystem::create_symlink(dir / "notes", ram / "Notes.not");
         ram.Write("Veltrac.ini", kOldSettings);
-        TFichiersLus lus;
-        lus.notesDroppedFrom = kOldNotes + "ligne perdue\r\n";
+        TFilesRead filesRead;
+        filesRead.notesDroppedFrom = kOldNotes + "ligne perdue\r\n";
 
-        EXPECT_EQ(SaveError(ram.Path(), &lus),
+        EXPECT_EQ(SaveError(ram.Path(), &filesRead),
                   FormatMessage(kCannotCreateFile, (ram / "Notes.not.bak").string()));
         EXPECT_EQ(dir.Read("notes"), kOldNotes);
         EXPECT_EQ(ram.Read("Veltrac.ini"), kOldSettings);

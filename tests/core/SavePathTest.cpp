@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 
 #include "OrdinaryUser.h"
-#include "TestFolder.h"
+#include "SaveFixture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,32 +27,23 @@ namespace veltrac {
 namespace {
 
 using test::AsOrdinaryUser;
-using test::DateFixture;
 using test::kOtherGid;
 using test::kOtherUid;
 using test::ModeOf;
-using test::TestFolder;
 
 using test::kOldNotes;
 using test::kOldSettings;
 const std::string kNewNotes = "N1!nouvelle note\r\n";
 
-class SavePathTest : public ::testing::Test {
+class SavePathTest : public ::testing::Test, public test::SaveFixture {
 public:  // the cases' set-ups use the helpers
     void SetUp() override {
-        book.Note(1).Lignes = {"nouvelle note"};
-        book.Note(1).Titre = "nouveau";
         // The ordinary user must be able to create files in the folder.
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     }
 
-    std::string SaveError(TFichiersLus* lus = nullptr) {
-        try {
-            SauveConfig(book, folder, lus);
-        } catch (const EFileError& e) {
-            return e.Message();
-        }
-        return "saved";
+    std::string SaveError(TFilesRead* filesRead = nullptr) {
+        return SaveFixture::SaveError(folder, filesRead);
     }
 
     // A file of the ordinary user's with these bits.
@@ -80,10 +71,7 @@ public:  // the cases' set-ups use the helpers
                                      std::filesystem::perm_options::add);
         return test::ReadFile(folder / name);
     }
-    TestFolder dir;
     std::filesystem::path folder = dir.Path();  // where the case's files are
-    DateFixture f;
-    TNoteBook book{f.dates};
 };
 
 TEST_F(SavePathTest, FilesTheUserCannotWriteAreLeftAsTheyAre) {
@@ -337,12 +325,12 @@ TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
         SCOPED_TRACE(c.name);
         dir.Write("Notes.not", c.file);
         TNoteBook read(f.dates);
-        TFichiersLus lus;
-        LitConfig(read, dir.Path(), &lus);
-        ASSERT_EQ(lus.notesDroppedFrom.has_value(), c.kept);
+        TFilesRead filesRead;
+        LitConfig(read, dir.Path(), &filesRead);
+        ASSERT_EQ(filesRead.notesDroppedFrom.has_value(), c.kept);
         if (c.kept) {
             dir.Write("Notes.not.bak", "an older copy");
-            GarderCopieNotes(dir.Path(), *lus.notesDroppedFrom);
+            KeepNotesBackup(dir.Path(), *filesRead.notesDroppedFrom);
             EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
         }
     }
@@ -407,14 +395,14 @@ TEST_F(SavePathTest, FilesNotReadAtStartAreKeptBeforeTheFirstSaveReplacesThem) {
         c.atStart(*this);
         const std::string outcome = AsOrdinaryUser([this, &c] {
             TNoteBook read(f.dates);
-            TFichiersLus lus;
+            TFilesRead filesRead;
             try {
-                LitConfig(read, folder, &lus);
+                LitConfig(read, folder, &filesRead);
             } catch (const EFileError&) {
                 // Reported at start; the saves go on.
             }
             c.beforeSave(*this);
-            return lus.erreurReglages.value_or("") + "|" + SaveError(&lus);
+            return filesRead.settingsError.value_or("") + "|" + SaveError(&filesRead);
         });
         EXPECT_EQ(outcome, FormatMessage(c.reported, folder.string()) + "|" +
                                FormatMessage(c.error, folder.string()));
@@ -464,7 +452,7 @@ TEST_F(SavePathTest, BackupHasTheAccessOfTheFileItCopies) {
             ::chmod((dir / "Notes.not.bak").c_str(), *c.olderBackup);
         }
         TemporaryWatcher watcher(dir.Path(), "Notes.not.bak");
-        GarderCopieNotes(dir.Path(), bytes);
+        KeepNotesBackup(dir.Path(), bytes);
         const std::string seen = watcher.Finish();
         EXPECT_EQ(dir.Read("Notes.not.bak"), bytes);
         EXPECT_EQ(ModeOf(dir / "Notes.not.bak"), c.expected);
@@ -492,9 +480,9 @@ TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {
     dir.Write("data/Veltrac.ini", "[Mine]\r\ncl\xe9=valeur\r\n" + kOldSettings);
     book.Note(2).Lignes = {"deux \u2713 fin"};  // a character the files cannot hold
 
-    const auto copy = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
-    const auto second = EcrireCopieDeSecours(book, data, root, "2003-02-14_10-30-00");
-    EcrireCopieDeSecours(book, other, root, "2003-02-14_11-00-00");
+    const auto copy = WriteRecoveryCopy(book, data, root, "2003-02-14_10-30-00");
+    const auto second = WriteRecoveryCopy(book, data, root, "2003-02-14_10-30-00");
+    WriteRecoveryCopy(book, other, root, "2003-02-14_11-00-00");
 
     EXPECT_EQ(copy, root / "2003-02-14_10-30-00");
     EXPECT_EQ(second, root / "2003-02-14_10-30-00-2");
@@ -504,12 +492,12 @@ TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {
     EXPECT_EQ(settings.rfind("[Mine]\r\ncl\xe9=valeur\r\n[Titre Note]\r\nTitre 1=nouveau\r\n", 0),
               0u);
 
-    EXPECT_EQ(CopiesDeSecoursASignaler(root, dir / "data" / ".." / "data"),
+    EXPECT_EQ(RecoveryCopiesToTell(root, dir / "data" / ".." / "data"),
               (std::vector<std::filesystem::path>{copy, second}));
-    EXPECT_TRUE(CopiesDeSecoursASignaler(root, data).empty());  // once only
-    EXPECT_EQ(CopiesDeSecoursASignaler(root, other).size(), 1u);
-    EXPECT_TRUE(CopiesDeSecoursASignaler(dir / "none", data).empty());
-    EXPECT_EQ(MessageCopiesDeSecours({copy}),
+    EXPECT_TRUE(RecoveryCopiesToTell(root, data).empty());  // once only
+    EXPECT_EQ(RecoveryCopiesToTell(root, other).size(), 1u);
+    EXPECT_TRUE(RecoveryCopiesToTell(dir / "none", data).empty());
+    EXPECT_EQ(RecoveryCopiesMessage({copy}),
               "Veltrac n'a pas pu enregistrer vos notes lors de son dernier arrêt. Une copie de "
               "vos notes et de vos réglages a été gardée dans le dossier :\r" +
                   copy.string());

@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "DateFixture.h"
 #include "core/Clock.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
@@ -196,7 +196,7 @@ void EzDateEditTest::failuresOfChangeHandlers() {
     };
     const Case cases[] = {
         {"refused", [] { throw EUserError("refusé"); }, QStringLiteral("Invalid Date \"14/2\"")},
-        {"fault", [] { (void)std::vector<int>{}.at(1); }, QString::fromUtf8(kErreurInterne)},
+        {"fault", [] { (void)std::vector<int>{}.at(1); }, QString::fromUtf8(kInternalError)},
     };
     for (const Case& c : cases) {
         errors_.clear();

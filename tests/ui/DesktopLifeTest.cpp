@@ -50,22 +50,6 @@ private:
     Journal& journal_;
 };
 
-QStringList Settings(const QString& due5, const QString& title5) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(k == 5 ? due5 : QStringLiteral("01/05/2003"));
-    }
-    lines << QStringLiteral("[Titre Note]") << QStringLiteral("Titre 5=%1").arg(title5)
-          << QStringLiteral("[CONFIGURATION]") << QStringLiteral("Rappel d'écheance=1");
-    return lines;
-}
-
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
-
 // A time zone for one test, the process's own restored afterwards.
 class TimeZone {
 public:
@@ -110,6 +94,7 @@ private slots:
     void firstStartIsQuiet();
     void hiddenWindowWarnsWhenTheDayChanges();
     void comeUpRaisesTheShownWindow();
+    void hiddenWindowLeavesADateThatDoesNotConvertToTheCheck();
     void nextDayStart_data();
     void nextDayStart();
 };
@@ -119,8 +104,7 @@ void DesktopLifeTest::firstStartIsQuiet() {
     h.Start();
     // No error: the start-up check finds nothing due and shows the splash for its while.
     QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !"),
-                          QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
+             (QStringList{kTray, QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
     auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
     for (int k = 1; k <= 7; ++k) {
@@ -145,7 +129,7 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     // Note 5 falls due on the 11th (two days ahead), and its title needs no markup of ours.
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!dents")});
     h.WriteFile(QStringLiteral("Veltrac.ini"),
-                Settings(QStringLiteral("13/03/2003"), QStringLiteral("R&D <5>")));
+                Settings({{5, QStringLiteral("13/03/2003")}}, {{5, QStringLiteral("R&D <5>")}}));
     h.Create();
     ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();
@@ -215,6 +199,31 @@ void DesktopLifeTest::comeUpRaisesTheShownWindow() {
     h.form->ComeUp(QStringLiteral("token-of-the-start"));
     QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("BringUp:token-of-the-start")});
     QTRY_VERIFY(h.form->isActiveWindow());
+}
+
+void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
+    Harness h;
+    FakeDays days(h.journal);
+    FakeNotifier notifier(h.journal);
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{5, QStringLiteral("11/03/2003")}}, {{5, QStringLiteral("RDV")}}));
+    h.Create();
+    ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
+    h.form->ShowMainWindow();
+    h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("31/02/2003"));
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+
+    // Nothing is said while hidden, not even that note 5 is due: the dates are read in note
+    // order and the third stops them, as in the window's own check.
+    h.journal.clear();
+    h.clock.Set(Day(2003, 3, 11));
+    days.Fire();
+    QCOMPARE(ToQt(h.journal), QStringList());
+
+    h.form->TrayIconNotify();
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"),
+                          QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
 }
 
 void DesktopLifeTest::nextDayStart_data() {

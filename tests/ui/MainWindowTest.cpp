@@ -32,30 +32,6 @@ using namespace veltrac::test;
 
 namespace {
 
-// A settings file: reference date 09/03/2003, every note due on 01/05/2003 and untitled
-// unless given, and reminder choice 1 (2 days).
-QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QString>& titles = {},
-                     int rappel = 1) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
-    }
-    lines << QStringLiteral("[Titre Note]");
-    for (int k = 1; k <= 7; ++k) {
-        lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
-    }
-    lines << QStringLiteral("[CONFIGURATION]")
-          << QStringLiteral("Rappel d'écheance=%1").arg(rappel);
-    return lines;
-}
-
-const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
-
 // Types any text, one key event a character (Qt Test's own typing knows ASCII only).
 void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
@@ -88,12 +64,14 @@ private slots:
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
     void notesTheReaderDroppedAreKeptByTheFirstSave();
+    void bufferPageHoldsTheLinesReadThenTheLinesSaved();
     void notesOptionsApplyAfterANotesReadFailure();
     void unreadableSettingsAreReportedOnceAndKept_data();
     void unreadableSettingsAreReportedOnceAndKept();
     void stopSavesOrKeepsACopy();
     void sessionCheckpointLeavesTheWindowAsItWas();
     void linesAreSavedAsDisplayed();
+    void bookHandedOutHoldsTheLinesShownNow();
     void hideToTrayAndComeBack();
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
@@ -424,7 +402,7 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    h.form->SaveNow();
+    h.form->SaveNotesAndSettings();
     QCOMPARE(bak(), asRead);
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!un")});
 
@@ -433,6 +411,21 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not.bak")),
              QStringList{QStringLiteral("gardée par l'utilisateur")});
+}
+
+void MainWindowTest::bufferPageHoldsTheLinesReadThenTheLinesSaved() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("perdue")});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    auto* buffer = h.Find<QPlainTextEdit>(QStringLiteral("MemoMemoire"));
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nperdue"));
+
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
+    h.Find<QToolButton>(QStringLiteral("Btvalidation"))->click();
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nN2!deux"));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
 }
 
 void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
@@ -613,6 +606,19 @@ void MainWindowTest::linesAreSavedAsDisplayed() {
     QVERIFY(shown.size() > 3);
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), shown);
+}
+
+void MainWindowTest::bookHandedOutHoldsTheLinesShownNow() {
+    // A stop's recovery copy and the warning while hidden read the book without a save first.
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("N3!trois")});
+    h.Start();
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    memo->setPlainText(QStringLiteral("deux\n\nquatre"));
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->clear();
+    QVERIFY(h.form->Book().Note(3).Lignes.empty());
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
 }
 
 void MainWindowTest::hideToTrayAndComeBack() {

@@ -4,6 +4,7 @@
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/QtDialogs.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
