@@ -1,4 +1,4 @@
-# Plain C++ libraries: standard C++ only, no Qt. Such a library gets the project root as its
+# Plain C++ libraries: standard C++ (with the C library's POSIX calls), no Qt. Such a library gets the project root as its
 # only include folder and may link only other plain libraries of the tree, so a Qt header in
 # its sources fails to compile; the check at the end of configuring makes a Qt library (or any
 # other) added to its link line, or an extra include folder, fail the configure.

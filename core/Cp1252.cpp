@@ -1,5 +1,7 @@
 #include "core/Cp1252.h"
 
+#include "core/Utf8.h"
+
 #include <array>
 
 namespace veltrac {
@@ -39,48 +41,6 @@ std::optional<unsigned char> ByteOf(char32_t c) {
     return std::nullopt;
 }
 
-// Decodes one UTF-8 character at `pos`; advances `pos`. Malformed input gives 0xFFFD, which
-// Windows-1252 cannot hold, so it is reported like any other foreign character.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    int extra = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
-        ++pos;
-        return 0xFFFD;
-    }
-    if (pos + extra >= s.size()) {  // truncated sequence
-        pos = s.size();
-        return 0xFFFD;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            pos += i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    pos += extra + 1;
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0xFFFD;
-    }
-    return c;
-}
-
 }  // namespace
 
 bool IsCp1252Character(char32_t c) {
@@ -100,21 +60,31 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 Cp1252Encoding Utf8ToCp1252(std::string_view utf8) {
     Cp1252Encoding result;
     result.bytes.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const std::size_t start = pos;
-        const char32_t c = NextCodePoint(utf8, pos);
-        const auto byte = c == 0xFFFD ? std::nullopt : ByteOf(c);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const TUtf8Char c = DecodeUtf8(utf8, pos);
+        const auto byte = ByteOf(c.value);
         if (!byte) {
             result.ok = false;
-            result.badCharacter = c;
-            result.badOffset = start;
+            result.badCharacter = c.value;
+            result.badOffset = pos;
             result.bytes.clear();
             return result;
         }
         result.bytes += static_cast<char>(*byte);
+        pos += c.length;
     }
     return result;
+}
+
+std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const TUtf8Char c = DecodeUtf8(utf8, pos);
+        bytes += static_cast<char>(ByteOf(c.value).value_or(replacement));
+        pos += c.length;
+    }
+    return bytes;
 }
 
 bool IsCp1252Representable(std::string_view utf8) {

@@ -16,11 +16,15 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 struct Cp1252Encoding {
     std::string bytes;
     bool ok = true;
-    char32_t badCharacter = 0;  // meaningful when !ok; 0xFFFD for malformed UTF-8
+    char32_t badCharacter = 0;  // meaningful when !ok; U+FFFD for malformed UTF-8
     std::size_t badOffset = 0;  // byte offset of the bad character in the UTF-8 input
 };
 
 Cp1252Encoding Utf8ToCp1252(std::string_view utf8);
+
+// The bytes of a text that must be written whatever it holds: each character Windows-1252
+// cannot hold, and each byte of malformed UTF-8, becomes `replacement`.
+std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement = '?');
 
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool IsCp1252Representable(std::string_view utf8);

@@ -18,7 +18,7 @@ TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead) {
     return result;
 }
 
-std::vector<int> NotesAEcheance(const TNoteBook& book, const std::string& today) {
+std::vector<int> DueNotesOn(const TNoteBook& book, const std::string& today) {
     TNoteBook copy = book;
     copy.Datejour = today;
     const std::int32_t lead = StrToInt(copy.Edval);

@@ -33,7 +33,7 @@ TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead);
 // (date text), leaving the book as it is: for a warning while the window is hidden. None
 // while no reminder choice is made, as the check then warns of nothing. A text that does not
 // convert raises its EConvertError, as in the check.
-std::vector<int> NotesAEcheance(const TNoteBook& book, const std::string& today);
+std::vector<int> DueNotesOn(const TNoteBook& book, const std::string& today);
 
 // What the two flows ask of the main window.
 class IFenetreEcheances {

@@ -11,7 +11,7 @@ std::optional<std::string> RunForUser(const std::function<void()>& action) {
         return e.Message();
     } catch (const std::exception& e) {
         std::cerr << "Veltrac: internal error: " << e.what() << std::endl;
-        return std::string(kErreurInterne);
+        return std::string(kInternalError);
     }
     return std::nullopt;
 }

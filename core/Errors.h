@@ -29,11 +29,11 @@ public:
 };
 
 // What the user is told when the program itself failed; it names no cause, the log does.
-inline constexpr const char* kErreurInterne =
+inline constexpr const char* kInternalError =
     "Erreur interne du programme : l'opération a été abandonnée";
 
 // Runs an action the user asked for. Returns nothing when it completes; when it fails, the
-// message to show: an EUserError's own message, or, for any other exception, kErreurInterne
+// message to show: an EUserError's own message, or, for any other exception, kInternalError
 // once the fault has been written to the error stream.
 std::optional<std::string> RunForUser(const std::function<void()>& action);
 

@@ -24,33 +24,8 @@ std::filesystem::path SameFolder(const std::filesystem::path& folder) {
     return ec ? folder.lexically_normal() : canonical;
 }
 
-// Length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return lead < 0xF0 ? 3 : 1;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
-
-// Windows-1252 bytes of a text, each character the code page cannot hold written "?".
-std::string EncodeReplacing(std::string utf8) {
-    while (true) {
-        Cp1252Encoding encoded = Utf8ToCp1252(utf8);
-        if (encoded.ok) {
-            return std::move(encoded.bytes);
-        }
-        const std::size_t length =
-            std::min(SequenceLength(static_cast<unsigned char>(utf8[encoded.badOffset])),
-                     utf8.size() - encoded.badOffset);
-        utf8.replace(encoded.badOffset, length, "?");
-    }
-}
-
 std::string ReplaceForeign(const std::string& utf8) {
-    return Cp1252ToUtf8(EncodeReplacing(utf8));
+    return Cp1252ToUtf8(Utf8ToCp1252Replacing(utf8));
 }
 
 // The book with every text the files hold made writable.
@@ -98,10 +73,10 @@ std::string RecoveryStamp(std::time_t when) {
     return text;
 }
 
-std::filesystem::path EcrireCopieDeSecours(const TNoteBook& book,
-                                           const std::filesystem::path& dataFolder,
-                                           const std::filesystem::path& root,
-                                           const std::string& stamp) {
+std::filesystem::path WriteRecoveryCopy(const TNoteBook& book,
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& root,
+                                        const std::string& stamp) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     std::filesystem::path folder = root / stamp;
@@ -125,8 +100,8 @@ std::filesystem::path EcrireCopieDeSecours(const TNoteBook& book,
     return folder;
 }
 
-std::vector<std::filesystem::path> CopiesDeSecoursASignaler(
-    const std::filesystem::path& root, const std::filesystem::path& dataFolder) {
+std::vector<std::filesystem::path> RecoveryCopiesToTell(const std::filesystem::path& root,
+                                                        const std::filesystem::path& dataFolder) {
     std::vector<std::filesystem::path> copies;
     std::error_code ec;
     if (root.empty() || !std::filesystem::is_directory(root, ec)) {
@@ -147,7 +122,7 @@ std::vector<std::filesystem::path> CopiesDeSecoursASignaler(
     return copies;
 }
 
-std::string MessageCopiesDeSecours(const std::vector<std::filesystem::path>& copies) {
+std::string RecoveryCopiesMessage(const std::vector<std::filesystem::path>& copies) {
     std::string message =
         copies.size() == 1
             ? "Veltrac n'a pas pu enregistrer vos notes lors de son dernier arrêt. Une copie de "

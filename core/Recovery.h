@@ -24,17 +24,17 @@ std::string RecoveryStamp(std::time_t when);
 // by the user only, and notes which data folder it stands for. The settings lines the data
 // folder's settings file holds beyond the program's own are kept when it can be read.
 // Characters the code page cannot hold become "?". Returns the new folder; raises EFileError.
-std::filesystem::path EcrireCopieDeSecours(const TNoteBook& book,
-                                           const std::filesystem::path& dataFolder,
-                                           const std::filesystem::path& root,
-                                           const std::string& stamp);
+std::filesystem::path WriteRecoveryCopy(const TNoteBook& book,
+                                        const std::filesystem::path& dataFolder,
+                                        const std::filesystem::path& root,
+                                        const std::string& stamp);
 
 // The copies of `dataFolder` the user has not been told of yet, oldest first; each is marked
 // told as it is returned.
-std::vector<std::filesystem::path> CopiesDeSecoursASignaler(
-    const std::filesystem::path& root, const std::filesystem::path& dataFolder);
+std::vector<std::filesystem::path> RecoveryCopiesToTell(const std::filesystem::path& root,
+                                                        const std::filesystem::path& dataFolder);
 
 // What the start says about those copies.
-std::string MessageCopiesDeSecours(const std::vector<std::filesystem::path>& copies);
+std::string RecoveryCopiesMessage(const std::vector<std::filesystem::path>& copies);
 
 }  // namespace veltrac

@@ -2,7 +2,6 @@
 
 #include "core/Errors.h"
 #include "core/LocaleDates.h"
-#include "dateedit/Cp1252Validator.h"
 #include "dateedit/DateButton.h"
 #include "dateedit/model/DateButtonGeometry.h"
 #include "dateedit/model/EzDateParser.h"
@@ -16,8 +15,6 @@ namespace veltrac {
 TEzDateEdit::TEzDateEdit(const TEzDateEnvironment& environment, QWidget* parent)
     : QLineEdit(parent), environment_(environment) {
     setObjectName(QStringLiteral("EzDateEdit"));
-    // The date text goes into the settings file, which holds Windows-1252 only.
-    setValidator(new TCp1252Validator(this));
     button_ = new TDateButton(this);
     button_->resize(12, 17);
     button_->show();

@@ -1,7 +1,6 @@
 #include "platform/ApplicationTitle.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace veltrac::platform {
@@ -16,23 +15,6 @@ QString ApplicationTitleOf(const QString& executablePath) {
 
 QString ApplicationTitle() {
     return ApplicationTitleOf(QCoreApplication::applicationFilePath());
-}
-
-QString ExecutableFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
-QString FindInFolder(const QString& folder, const QString& name) {
-    const QDir dir(folder);
-    if (dir.exists(name)) {
-        return dir.absoluteFilePath(name);
-    }
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            return dir.absoluteFilePath(entry);
-        }
-    }
-    return {};
 }
 
 }  // namespace veltrac::platform

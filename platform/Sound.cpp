@@ -1,6 +1,6 @@
 #include "platform/Sound.h"
 
-#include "platform/ApplicationTitle.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>

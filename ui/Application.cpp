@@ -10,6 +10,7 @@
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/EventPump.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
@@ -19,6 +20,7 @@
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "ui/HiddenDueWarning.h"
 #include "ui/OnDemandServices.h"
 #include "ui/StopSave.h"
@@ -31,11 +33,24 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
 
 namespace veltrac::ui {
 
+namespace {
+
+constexpr const char* kDejaLanceSansReponse =
+    "Veltrac est déjà lancé sur ce dossier, mais ne répond pas";
+constexpr const char* kVerrouImpossible =
+    "Veltrac ne peut pas démarrer : aucun dossier privé ne lui permet de s'assurer qu'il est "
+    "seul à utiliser vos notes";
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
+    // Read first: Qt takes it for its first window, and a second start passes it on.
+    const QString launchToken = platform::LaunchActivationToken();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::ApplicationTitle());
     QApplication::setDesktopFileName(QStringLiteral("veltrac"));
@@ -49,14 +64,29 @@ int RunApplication(int argc, char** argv) {
         QApplication::installTranslator(&translator);
     }
     // One program per data folder: a second start brings the first one up and ends, before
-    // it reads or writes anything.
+    // it reads or writes anything; one started while the first is closing waits for it to
+    // end. Without the lock the program does not run: a copy unguarded would overwrite the
+    // other's notes.
     const QString folder = platform::ExecutableFolder();
     platform::TSingleInstance instance(folder, platform::TSingleInstance::DefaultLockFolder());
-    if (!instance.Acquire()) {
-        return 0;
+    instance.SetActivationToken(launchToken);
+    switch (instance.Acquire()) {
+        case platform::TSingleInstance::TStart::Alone:
+            break;
+        case platform::TSingleInstance::TStart::BroughtUp:
+            return 0;
+        case platform::TSingleInstance::TStart::NotAnswering:
+            platform::TQtDialogs().ShowError(kDejaLanceSansReponse);
+            return 1;
+        case platform::TSingleInstance::TStart::Failed:
+            std::fprintf(stderr, "Veltrac: %s\n", instance.Failure().toLocal8Bit().constData());
+            platform::TQtDialogs().ShowError(kVerrouImpossible);
+            return 1;
     }
-    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kNotesFileName);
-    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kSettingsFileName);
+    for (const char* name :
+         {kNotesFileName, kSettingsFileName, kNotesBackupName, kSettingsBackupName}) {
+        RemoveLeftoverTemporaries(folder.toStdString() + "/" + name);
+    }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
     platform::TTerminationWatcher termination;
 
@@ -67,31 +97,49 @@ int RunApplication(int argc, char** argv) {
     const TDateText dates(platform::SystemLocaleDates(), clock);
     platform::TQtDialogs dialogs;
     // The sound player and the print service load at the first alarm or print.
-    TOnDemandModule onDemand(folder);
+    TOnDemandLoader onDemand(folder);
     platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;
+    platform::TDesktopActivation activation;
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{
-        dates, dialogs, sound, shell, tray, pump, standardDialogs, printer, folder.toStdString(),
-        folder};
+    TServices services{dates,      dialogs, sound,           shell,   tray,
+                       activation, pump,    standardDialogs, printer, folder.toStdString(),
+                       folder};
 
     TForm1 form(services);
-    // Logging out or being told to stop ends the program in whatever state it is (the
-    // start-up's own boxes included), saved, or with a copy of the notes kept when the save
-    // fails.
+    dialogs.SetOwner(&form);
+    // Being told to stop ends the program in whatever state it is (the start-up's own boxes
+    // included), saved, or with a copy of the notes kept when the save fails.
     const auto stop = [&form, &services] { SaveAndEnd(form, services.dataFolder); };
     QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
+    // The desktop session asks for the data at each of its checkpoints, not only at logout:
+    // saved the same way, and the program goes on as it was. The end of the session follows
+    // as its quit, or as a stop signal.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [stop](QSessionManager&) { stop(); });
+                     [&form, &services](QSessionManager&) {
+                         SaveOrKeepCopyInRecovery(form, services.dataFolder);
+                     });
     form.FormCreate();
     TLazySplash splash;
     form.SetSplash(&splash);
+    // Closed and saved: a later start now waits for this process to end rather than be
+    // answered by a window that is gone.
+    QObject::connect(&form, &TForm1::Closed, &instance, &platform::TSingleInstance::StopListening);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The session's quit closes the window, which saves; hidden in the tray, the window is
+    // not closed, and the notes are saved on the way out instead.
+    bool closed = false;
+    QObject::connect(&form, &TForm1::Closed, &form, [&closed] { closed = true; });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &form, &services] {
+        if (!closed) {
+            SaveOrKeepCopyInRecovery(form, services.dataFolder);
+        }
+    });
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
-                     &TForm1::TrayIconNotify);
+                     &TForm1::ComeUp);
     TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
     form.ShowMainWindow();
 

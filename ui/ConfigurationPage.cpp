@@ -2,8 +2,9 @@
 
 #include "core/NoteBook.h"
 #include "platform/Appearance.h"
-#include "ui/Hint.h"
+#include "ui/CommonControls.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "ui/Cp1252Input.h"
 
 #include "core/Cp1252.h"
-#include "dateedit/Cp1252Validator.h"
+#include "ui/Cp1252Validator.h"
 #include "ui/NoteDocumentLayout.h"
 
 #include <QApplication>

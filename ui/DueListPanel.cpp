@@ -1,9 +1,10 @@
 #include "ui/DueListPanel.h"
 
 #include "platform/Appearance.h"
+#include "ui/CommonControls.h"
 #include "ui/DueList.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ui/HelpWindow.h"
 
-#include "ui/Hint.h"
+#include "ui/NameAndHint.h"
 
 #include <QFile>
 #include <QFileInfo>

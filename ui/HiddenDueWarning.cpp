@@ -1,6 +1,7 @@
 #include "ui/HiddenDueWarning.h"
 
 #include "core/Echeances.h"
+#include "core/Errors.h"
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Sound.h"
@@ -19,7 +20,7 @@ THiddenDueWarning::THiddenDueWarning(TForm1& form, TServices& services,
     form_.installEventFilter(this);
     connect(&days_, &platform::IDayChangeWatcher::DayMayHaveChanged, this,
             &THiddenDueWarning::DayMayHaveChanged);
-    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ShowMainWindow);
+    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ComeUp);
     connect(&form_, &TForm1::Closed, &days_, &platform::IDayChangeWatcher::Stop);
 }
 
@@ -48,16 +49,17 @@ void THiddenDueWarning::DayMayHaveChanged() {
         return;
     }
     day_ = today;
+    const TNoteBook& book = form_.Book();
     std::vector<int> due;
     try {
-        due = NotesAEcheance(form_.Book(), today);
-    } catch (const std::exception&) {
+        due = DueNotesOn(book, today);
+    } catch (const EConvertError&) {
         return;  // a date that does not convert: the check reports it when the window comes up
     }
     if (due.empty()) {
         return;
     }
-    notifier_.Notify(QStringLiteral("Veltrac"), Text(form_.Book(), due));
+    notifier_.Notify(QStringLiteral("Veltrac"), Text(book, due));
     services_.sound.PlayAsync(kSonRappel);
 }
 

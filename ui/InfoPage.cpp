@@ -2,8 +2,9 @@
 
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"
-#include "ui/Hint.h"
+#include "ui/CommonControls.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/Pictures.h"
 
 #include <QFrame>

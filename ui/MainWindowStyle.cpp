@@ -1,16 +1,11 @@
 #include "ui/MainWindowStyle.h"
 
-#include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
-#include "ui/Hint.h"
-#include "ui/NoteDocumentLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace veltrac::ui {
@@ -43,41 +38,6 @@ void SetBackground(QWidget* widget, const QColor& background) {
 
 QFont WindowFont(int pixels, bool bold) {
     return platform::PixelFont(QStringLiteral("MS Sans Serif"), pixels, bold);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
-    auto* label = new QLabel(text, parent);
-    Name(label, name, true);
-    if (place.width() > 0) {
-        label->setGeometry(place);
-    } else {
-        label->move(place.topLeft());
-    }
-    return label;
-}
-
-QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect& place) {
-    auto* area = new QPlainTextEdit(parent);
-    Name(area, name);
-    area->setGeometry(place);
-    area->setReadOnly(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    TNoteDocumentLayout::Install(*area);
-    return area;
-}
-
-void SetUpHiddenPage(QWidget* page, const QString& name) {
-    Name(page, name, true);
-    SetBackground(page, platform::ToQColor(clBtnFace));
-}
-
-void ConfigureDateEdit(TEzDateEdit* edit) {
-    edit->SetDateOrder(fdo_DMY);
-    edit->SetRequiredFields({fdr_Month, fdr_Day});
-    edit->SetTodayString(QStringLiteral("/"));
 }
 
 }  // namespace veltrac::ui

@@ -2,16 +2,9 @@
 
 #include <QColor>
 #include <QFont>
-#include <QRect>
 #include <QString>
 
-class QLabel;
-class QPlainTextEdit;
 class QWidget;
-
-namespace veltrac {
-class TEzDateEdit;
-}
 
 namespace veltrac::ui {
 
@@ -21,18 +14,5 @@ void SetBackground(QWidget* widget, const QColor& background);
 
 // The window's font family at a pixel height.
 QFont WindowFont(int pixels, bool bold = false);
-
-// A named label; an empty size lets it take the size of its text.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place);
-
-// A read-only text area that wraps at its width: the line buffers and the all-notes view.
-QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect& place);
-
-// A page reached from the toolbar only, in the pages' colour.
-void SetUpHiddenPage(QWidget* page, const QString& name);
-
-// Every date field of the window reads day, month, year, needs day and month, and takes "/"
-// for today.
-void ConfigureDateEdit(TEzDateEdit* edit);
 
 }  // namespace veltrac::ui

@@ -2,9 +2,10 @@
 
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
+#include "ui/CommonControls.h"
 #include "ui/Cp1252Input.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/Pictures.h"
 #include "ui/TextAreaLines.h"
 

@@ -8,23 +8,23 @@
 
 namespace veltrac::ui {
 
-TOnDemandModule::TOnDemandModule(const QString& folder)
+TOnDemandLoader::TOnDemandLoader(const QString& folder)
     : library_(QDir(folder).absoluteFilePath(QString::fromLatin1(ondemand::kModuleName))) {}
 
 // The objects go before the module that holds their code.
-TOnDemandModule::~TOnDemandModule() {
+TOnDemandLoader::~TOnDemandLoader() {
     print_.reset();
     sound_.reset();
 }
 
-QFunctionPointer TOnDemandModule::Resolve(const char* name) {
+QFunctionPointer TOnDemandLoader::Resolve(const char* name) {
     if (!library_.isLoaded() && !library_.load()) {
         return nullptr;
     }
     return library_.resolve(name);
 }
 
-platform::ISoundPlayer* TOnDemandModule::SoundPlayer() {
+platform::ISoundPlayer* TOnDemandLoader::SoundPlayer() {
     if (!sound_) {
         if (const auto create = reinterpret_cast<ondemand::TCreateSoundPlayer>(
                 Resolve(ondemand::kCreateSoundPlayer))) {
@@ -34,7 +34,7 @@ platform::ISoundPlayer* TOnDemandModule::SoundPlayer() {
     return sound_.get();
 }
 
-IPrintService& TOnDemandModule::PrintService() {
+IPrintService& TOnDemandLoader::PrintService() {
     if (!print_) {
         const auto create =
             reinterpret_cast<ondemand::TCreatePrintService>(Resolve(ondemand::kCreatePrintService));

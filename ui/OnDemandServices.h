@@ -12,12 +12,13 @@ class ISoundPlayer;
 
 namespace veltrac::ui {
 
-// The module of the sound player and the print service (ondemand/), loaded from a folder at
-// the first request for either. Each object is created once, at its first request.
-class TOnDemandModule {
+// Loads the module of the sound player and the print service (ondemand/OnDemandModule.h)
+// from a folder at the first request for either, and creates each object once, at its first
+// request.
+class TOnDemandLoader {
 public:
-    explicit TOnDemandModule(const QString& folder);
-    ~TOnDemandModule();
+    explicit TOnDemandLoader(const QString& folder);
+    ~TOnDemandLoader();
 
     // The sound player, or nullptr when the module cannot be loaded.
     platform::ISoundPlayer* SoundPlayer();
@@ -35,16 +36,16 @@ private:
 // The print service the window uses: the module's, loaded at the first print.
 class TOnDemandPrintService final : public IPrintService {
 public:
-    explicit TOnDemandPrintService(TOnDemandModule& module) : module_(module) {}
+    explicit TOnDemandPrintService(TOnDemandLoader& loader) : loader_(loader) {}
     std::optional<int> ChoosePrinter(QWidget* parent) override {
-        return module_.PrintService().ChoosePrinter(parent);
+        return loader_.PrintService().ChoosePrinter(parent);
     }
     void PrintJob(const std::vector<std::string>& lines) override {
-        module_.PrintService().PrintJob(lines);
+        loader_.PrintService().PrintJob(lines);
     }
 
 private:
-    TOnDemandModule& module_;
+    TOnDemandLoader& loader_;
 };
 
 }  // namespace veltrac::ui

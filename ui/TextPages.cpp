@@ -1,6 +1,6 @@
 #include "ui/TextPages.h"
 
-#include "ui/MainWindowStyle.h"
+#include "ui/CommonControls.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>

@@ -1,3 +1,7 @@
+// The main window's life (creation, start-up, showing, hiding to the tray, closing and
+// saving), the operations the due-date flows ask of it, the note pages and the due-notes
+// list. Its controls are built in Unit1Controls.cpp; the toolbar's page commands, the pages
+// they open, printing and the help are in Unit1ToolbarPages.cpp.
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
@@ -5,19 +9,19 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
 #include "ui/HelpWindow.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/Pictures.h"
@@ -26,7 +30,6 @@
 #include "ui/TextPages.h"
 #include "ui/Unit2.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -112,13 +115,19 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder);
-        notesDroppedFrom_ = std::move(read.notesDroppedFrom);
+        TLitConfigResult read =
+            veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
-    if (readError) {
-        services_.dialogs.ShowError(*readError);
+    if (readError || filesRead_.settingsError) {
+        // A settings file that could not be read is a failed reading too, reported after the
+        // notes file's.
+        for (const auto& error : {readError, filesRead_.settingsError}) {
+            if (error) {
+                services_.dialogs.ShowError(*error);
+            }
+        }
         // The settings were read: their colour and font apply as on any start.
         RunHandler([this] { ChargerOptionsNotes(); });
     } else {
@@ -155,6 +164,17 @@ void TForm1::TrayIconNotify() {
     ShowMainWindow();
 }
 
+void TForm1::ComeUp(const QString& activationToken) {
+    services_.activation.BringUp(*this, activationToken, [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        } else {
+            ShowMainWindow();
+        }
+    });
+}
+
 void TForm1::SbtMinimiserClick() {
     // Without a notification area there would be no way back to the window.
     if (!services_.tray.IsAvailable() || !services_.tray.IsInstalled()) {
@@ -165,7 +185,7 @@ void TForm1::SbtMinimiserClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { SaveNow(); })) {
+    if (!RunHandler([this] { SaveNotesAndSettings(); })) {
         event->ignore();
         return;
     }
@@ -175,24 +195,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
-}
-
-void TForm1::SaveNow() {
-    // As SauveConfig, less showing the written lines in the buffer page: the program is
-    // ending, and with large notes filling that page costs as much as the save itself.
-    SaveFiles();
-}
-
-void TForm1::keyReleaseEvent(QKeyEvent* event) {
-    // Only when the window itself has the keyboard: a key released in a control is the
-    // control's.
-    const QWidget* focus = QApplication::focusWidget();
-    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat() &&
-        (focus == nullptr || focus == this)) {
-        ShowHelp(QStringLiteral("Veltrac.hlp"));
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 // ---- the due-date flows' window operations -----------------------------------------------
@@ -217,9 +219,8 @@ void TForm1::Attendre(int milliseconds) {
     services_.pump.Wait(milliseconds);
 }
 
-void TForm1::Surligner(int note, bool) {
-    // The flow has marked the note in the book, which holds the highlight.
-    ShowHighlight(note);
+void TForm1::Surligner(int note, bool on) {
+    ShowHighlight(note, on);
 }
 
 void TForm1::ViderListe() {
@@ -258,16 +259,13 @@ void TForm1::CacherSplash() {
 }
 
 void TForm1::SauveConfig() {
-    SetLines(TabSheet10->MemoMemoire, SaveFiles());
+    // Only the validation shows the written lines in the buffer page: a close or a stop ends
+    // the program, and with large notes filling that page costs as much as the save itself.
+    SetLines(TabSheet10->MemoMemoire, SaveNotesAndSettings());
 }
 
-std::vector<std::string> TForm1::SaveFiles() {
-    const TNoteBook& book = BookWithLines();
-    if (notesDroppedFrom_) {
-        GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
-        notesDroppedFrom_.reset();
-    }
-    return veltrac::SauveConfig(book, services_.dataFolder);
+std::vector<std::string> TForm1::SaveNotesAndSettings() {
+    return veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_);
 }
 
 void TForm1::Btvalidation1Click() {
@@ -277,7 +275,7 @@ void TForm1::Btvalidation1Click() {
 
 // ---- showing the book ---------------------------------------------------------------------
 
-const TNoteBook& TForm1::BookWithLines() {
+const TNoteBook& TForm1::Book() {
     for (int k = 1; k <= kNoteCount; ++k) {
         book_.Note(k).Lignes = Page(k).Lines();
     }
@@ -324,7 +322,6 @@ void TForm1::ShowBook() {
         TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
     }
     Edrappel->setText(Q(book_.LibelleRappel));
-    Edval->setText(Q(book_.Edval));
 }
 
 void TForm1::ShowTitle(int note) {
@@ -358,8 +355,7 @@ void TForm1::ApplyNotesFont() {
     }
 }
 
-void TForm1::ShowHighlight(int note) {
-    const bool on = book_.Note(note).Surligne;
+void TForm1::ShowHighlight(int note, bool on) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
@@ -388,7 +384,7 @@ void TForm1::RecheckHighlight(int note) {
     // While the text is not a date (being typed), the highlight stays as it is.
     if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
         book_.Note(note).Surligne = *highlight;
-        ShowHighlight(note);
+        ShowHighlight(note, *highlight);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
+#include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
 #include "ui/Services.h"
@@ -34,9 +35,13 @@ class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
 // due-notes panel. It owns the note book, which holds every value but the notes' text:
-// that belongs to the note areas, and the book takes their lines when it is read whole.
+// that belongs to the note areas, and the book takes their lines each time it is handed out
+// (Book()), so that nothing reads lines older than the text.
 // The controls' change handlers run for the user's edits; when the window writes a control
 // itself no handler runs, and the window does what follows from the new value.
+// Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
+// due-notes list; Unit1Controls.cpp builds the controls; Unit1ToolbarPages.cpp holds the
+// pages the toolbar opens, printing and the help.
 class TForm1 : public QWidget, private IFenetreEcheances {
     Q_OBJECT
 public:
@@ -49,11 +54,12 @@ public:
     // Makes the window visible: the start-up check runs first, then the window comes up.
     void ShowMainWindow();
 
-    const TNoteBook& Book() const { return book_; }
+    // The note book, each note's lines taken from its text area as it displays them now.
+    const TNoteBook& Book();
 
-    // Saves both files and raises the save's error (the window closes, or the program is
-    // being stopped).
-    void SaveNow();
+    // Writes the notes file, then the settings file, from the book; raises the save's error.
+    // Returns the lines written to the notes file.
+    std::vector<std::string> SaveNotesAndSettings();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
@@ -65,6 +71,10 @@ signals:
 
 public slots:
     void TrayIconNotify();  // left press on the notification-area icon
+    // A request from elsewhere on the desktop (a second start, a click on the program's
+    // notification) vouched for by `activationToken`: the window comes up as from the icon
+    // when hidden, and is raised and given the keyboard in either case.
+    void ComeUp(const QString& activationToken);
     void SbtMinimiserClick();
     void Btvalidation1Click();
     void BtConfiguration1Click();
@@ -74,29 +84,12 @@ public slots:
     void SbAideClick();
     void DatejourChange();
 
-    void Titre1Change() { TitreChange(1); }
-    void Titre2Change() { TitreChange(2); }
-    void Titre3Change() { TitreChange(3); }
-    void Titre4Change() { TitreChange(4); }
-    void Titre5Change() { TitreChange(5); }
-    void Titre6Change() { TitreChange(6); }
-    void Titre7Change() { TitreChange(7); }
-
-    void DatN1Change() { DatNChange(1); }
-    void DatN2Change() { DatNChange(2); }
-    void DatN3Change() { DatNChange(3); }
-    void DatN4Change() { DatNChange(4); }
-    void DatN5Change() { DatNChange(5); }
-    void DatN6Change() { DatNChange(6); }
-    void DatN7Change() { DatNChange(7); }
-
-    void SbtsupN1Click() { SbtsupNClick(1); }
-    void SbtsupN2Click() { SbtsupNClick(2); }
-    void SbtsupN3Click() { SbtsupNClick(3); }
-    void SbtsupN4Click() { SbtsupNClick(4); }
-    void SbtsupN5Click() { SbtsupNClick(5); }
-    void SbtsupN6Click() { SbtsupNClick(6); }
-    void SbtsupN7Click() { SbtsupNClick(7); }
+    // Each kind of the seven pages' numbered handlers is one function of the note's number:
+    // TitreChange(k) is Titre1Change to Titre7Change, DatNChange(k) DatN1Change to
+    // DatN7Change, SbtsupNClick(k) SbtsupN1Click to SbtsupN7Click.
+    void TitreChange(int note);
+    void DatNChange(int note);
+    void SbtsupNClick(int note);
     void SbtEffacernotesClick();
 
     void ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
@@ -109,13 +102,8 @@ public slots:
     void MailtoClick();
 
     void RadioGroup2Click();
-    void Imprime1() { ImprimeNote(1); }
-    void Imprime2() { ImprimeNote(2); }
-    void Imprime3() { ImprimeNote(3); }
-    void Imprime4() { ImprimeNote(4); }
-    void Imprime5() { ImprimeNote(5); }
-    void Imprime6() { ImprimeNote(6); }
-    void Imprime7() { ImprimeNote(7); }
+    // Imprime(k) is Imprime1 to Imprime7: prints note k.
+    void Imprime(int note);
     void Imprimetout();
 
 protected:
@@ -137,27 +125,20 @@ private:
     void CacherPanneau() override;
     void MontrerSplash() override;
     void CacherSplash() override;
+    // The validation's save: the written lines also go to the buffer page.
     void SauveConfig() override;
-    // Writes both files; returns the notes file's lines.
-    std::vector<std::string> SaveFiles();
 
     void BuildToolbar();
     void BuildFields();
     void BuildDueListPanel();
     void BuildPages();
 
-    void TitreChange(int note);
-    void DatNChange(int note);
-    void SbtsupNClick(int note);
-    void ImprimeNote(int note) { Imprime(note - 1); }
-    // Prints one entry of the print choice.
-    void Imprime(int entry);
+    // The print command over these lines, as the print buffer displays them.
+    void PrintThroughBuffer(const std::vector<std::string>& lines);
 
     // Runs what the user asked for; a failure ends it and is shown by the error display.
     // Returns whether it completed.
     bool RunHandler(const std::function<void()>& handler);
-    // The book with the notes' lines taken from their areas, for reading it whole.
-    const TNoteBook& BookWithLines();
     // Shows the book's fields in their controls (the read fields, in the order they are read).
     void ShowBook();
     void ShowNoteTexts();
@@ -168,7 +149,7 @@ private:
     void ShowTitle(int note);
     void ShowTabCaption(int note);
     void ShowPrintCaptions();
-    void ShowHighlight(int note);
+    void ShowHighlight(int note, bool on);
     // The highlight a changed due date gives; kept while the text is not a date.
     void RecheckHighlight(int note);
     void ChargerOptionsNotes();
@@ -182,8 +163,8 @@ private:
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     ISplash* splash_ = nullptr;
-    // The notes file as read when the reader dropped lines: kept aside by the first save.
-    std::optional<std::string> notesDroppedFrom_;
+    // What the start could not read, or read only in part: kept aside by the first save.
+    TFilesRead filesRead_;
     bool showing_ = false;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;

@@ -1,8 +1,8 @@
 #include "ui/Unit2.h"
 
 #include "platform/Appearance.h"
-#include "ui/Hint.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

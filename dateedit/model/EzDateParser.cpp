@@ -1,6 +1,7 @@
 #include "dateedit/model/EzDateParser.h"
 
 #include "core/DateTime.h"
+#include "core/Utf8.h"
 
 #include <deque>
 #include <limits>
@@ -48,17 +49,11 @@ std::optional<std::int32_t> ToInt32(const std::string& piece) {
     return static_cast<std::int32_t>(value);
 }
 
-// The first `count` characters of a UTF-8 text (a character is a lead byte with its
-// continuation bytes).
+// The first `count` characters of a UTF-8 text.
 std::string FirstChars(std::string_view text, std::size_t count) {
     std::size_t end = 0;
-    std::size_t chars = 0;
-    while (end < text.size()) {
-        const bool lead = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (lead && chars++ == count) {
-            break;
-        }
-        ++end;
+    for (std::size_t chars = 0; chars < count && end < text.size(); ++chars) {
+        end += DecodeUtf8(text, end).length;
     }
     return std::string(text.substr(0, end));
 }

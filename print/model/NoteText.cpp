@@ -25,14 +25,4 @@ std::vector<std::string> ComposerToutesNotes(const TNoteBook& book) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> ComposerChoixImpression(const TNoteBook& book, int entree) {
-    if (entree >= 0 && entree < kNoteCount) {
-        return ComposerNote(book, entree + 1);
-    }
-    if (entree == kEntreeToutesNotes) {
-        return ComposerToutesNotes(book);
-    }
-    return std::nullopt;
-}
-
 }  // namespace veltrac

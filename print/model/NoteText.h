@@ -2,7 +2,6 @@
 
 #include "core/NoteBook.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,5 @@ std::vector<std::string> ComposerNote(const TNoteBook& book, int slot);
 // The blocks of notes 1 to 7, each of the first six followed by the separator line. Empty
 // notes are included, so seven empty notes give 27 lines.
 std::vector<std::string> ComposerToutesNotes(const TNoteBook& book);
-
-// The lines of one print choice entry; nullopt for "no entry" (-1) or anything out of range.
-std::optional<std::vector<std::string>> ComposerChoixImpression(const TNoteBook& book, int entree);
 
 }  // namespace veltrac

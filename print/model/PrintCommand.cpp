@@ -1,4 +1,4 @@
-#include "print/model/PrintService.h"
+#include "print/model/PrintCommand.h"
 
 namespace veltrac {
 

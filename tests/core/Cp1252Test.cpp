@@ -56,5 +56,27 @@ TEST(Cp1252, ReportsCharactersItCannotHold) {
     EXPECT_TRUE(IsCp1252Representable("Échéance à 5 € – «ok»"));
 }
 
+TEST(Cp1252, ReplacesWhatItCannotHoldWhenAsked) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"nothing to replace", "Échéance à 5 €",
+         "\xC9"
+         "ch\xE9"
+         "ance \xE0 5 \x80"},
+        {"one character", "ok \u2713 fin", "ok ? fin"},
+        {"each of several characters", "\u03b1\u03b2 \u03b3", "?? ?"},
+        {"a four-byte character is one", "a\U0001F600b", "a?b"},
+        {"each malformed byte", std::string("a\xE2\x82"), "a??"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252Replacing(c.utf8), c.bytes) << c.name;
+    }
+    EXPECT_EQ(Utf8ToCp1252Replacing("x\u2713", '_'), "x_");
+}
+
 }  // namespace
 }  // namespace veltrac

@@ -2,7 +2,7 @@
 #include "core/DateTime.h"
 #include "core/Errors.h"
 
-#include "TestFolder.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/Echeances.h"
 #include "core/Errors.h"
 
-#include "TestFolder.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -341,7 +341,7 @@ TEST_F(FlowTest, NotesDueOnAnotherDay) {
         {"long before", "01/01/2003", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NotesAEcheance(book, c.today), c.due) << c.name;
+        EXPECT_EQ(DueNotesOn(book, c.today), c.due) << c.name;
     }
     for (int k = 1; k <= kNoteCount; ++k) {
         EXPECT_EQ(book.Note(k).JoursRestants, before.Note(k).JoursRestants) << k;
@@ -350,10 +350,10 @@ TEST_F(FlowTest, NotesDueOnAnotherDay) {
     EXPECT_EQ(book.Datejour, before.Datejour);
 
     book.RappelIndex = -1;  // the check warns of nothing without a choice
-    EXPECT_EQ(NotesAEcheance(book, "11/03/2003"), std::vector<int>{});
+    EXPECT_EQ(DueNotesOn(book, "11/03/2003"), std::vector<int>{});
     book.ChoisirRappel(1);
     Due(4, "");
-    EXPECT_THROW(NotesAEcheance(book, "11/03/2003"), EConvertError);
+    EXPECT_THROW(DueNotesOn(book, "11/03/2003"), EConvertError);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct RunCase {
 };
 
 TEST(RunForUserTest, UserErrorsAreShownAndFaultsAreReportedAsFaults) {
-    const std::string internal = kErreurInterne;
+    const std::string internal = kInternalError;
     const std::vector<RunCase> cases = {
         {"completes", [] {}, std::nullopt, false},
         {"conversion refused", [] { StrToInt("douze"); },

@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 
-#include "TestFolder.h"
+#include "SaveFixture.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,38 +12,20 @@
 namespace veltrac {
 namespace {
 
-using test::DateFixture;
-using test::TestFolder;
-
 using test::kOldNotes;
 using test::kOldSettings;
 
-class FileFailureTest : public ::testing::Test {
+class FileFailureTest : public ::testing::Test, protected test::SaveFixture {
 protected:
-    void SetUp() override {
-        book.Datejour = "14/02/2003";
-        book.Note(1).Titre = "nouveau";
-        book.Note(1).Lignes = {"nouvelle note"};
-    }
+    void SetUp() override { book.Datejour = "14/02/2003"; }
 
-    std::string SaveError() {
-        try {
-            SauveConfig(book, dir.Path());
-        } catch (const EFileError& e) {
-            return e.Message();
-        }
-        return "no error";
-    }
+    std::string SaveError() { return SaveFixture::SaveError(dir.Path()); }
 
     void ExpectOldFilesIntact() {
         EXPECT_EQ(dir.Read("Notes.not"), kOldNotes);
         EXPECT_EQ(dir.Read("Veltrac.ini"), kOldSettings);
         EXPECT_EQ(dir.Listing(), "Notes.not Veltrac.ini");
     }
-
-    TestFolder dir;
-    DateFixture f;
-    TNoteBook book{f.dates};
 };
 
 TEST_F(FileFailureTest, ReadOnlyFolder) {

@@ -1,7 +1,7 @@
 #include "core/Errors.h"
 #include "core/NoteBook.h"
 
-#include "TestFolder.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "core/NotesFile.h"
 
+#include "DateFixture.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "core/Settings.h"
 
+#include "DateFixture.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ TEST_F(SettingsTest, MissingNotesFileStillReadsTheSettingsThenReports) {
 // reports nothing; once either file is there, the ordinary reading and its messages hold.
 TEST_F(SettingsTest, FirstStartInAnEmptyFolder) {
     f.SetToday(2003, 3, 10);
-    const TLitConfigResult read = LitConfigOuPremierDemarrage(book, dir.Path());
+    const TLitConfigResult read = LitConfigOrFirstStart(book, dir.Path());
     EXPECT_TRUE(read.notesBuffer.empty());
     EXPECT_EQ(book.Datejour, "10/03/2003");
     EXPECT_EQ(book.Edval, "2");
@@ -219,7 +220,7 @@ TEST_F(SettingsTest, OneDataFileMissingIsNoFirstStart) {
         TNoteBook read(f.dates);
         std::string error;
         try {
-            LitConfigOuPremierDemarrage(read, folder.Path());
+            LitConfigOrFirstStart(read, folder.Path());
         } catch (const EFileError& e) {
             error = e.Message();
         }
@@ -229,7 +230,7 @@ TEST_F(SettingsTest, OneDataFileMissingIsNoFirstStart) {
     }
     // A dangling link in the way is there too: its error is the ordinary one.
     std::filesystem::create_symlink(dir / "ailleurs", dir / "Notes.not");
-    EXPECT_FALSE(DossierVierge(dir.Path()));
+    EXPECT_FALSE(IsUnusedFolder(dir.Path()));
 }
 
 }  // namespace

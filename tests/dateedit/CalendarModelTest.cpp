@@ -1,7 +1,7 @@
 #include "dateedit/model/CalendarModel.h"
 
 #include "CalendarTestLocale.h"
-#include "TestFolder.h"
+#include "DateFixture.h"
 #include "core/DateTime.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "print/model/NoteText.h"
 
-#include "BookFixture.h"
+#include "DateFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace veltrac {
 namespace {
 
 using Lines = std::vector<std::string>;
-using test::TBookFixture;
+using test::BookFixture;
 
 const std::string kStars(40, '*');
 
@@ -38,7 +38,7 @@ TEST(NoteText, PrefixesAndSeparatorAreTheProgramsOwnBytes) {
 }
 
 TEST(NoteText, SevenEmptyNotesGiveTwentySevenLines) {
-    TBookFixture f;
+    BookFixture f;
     const Lines block = {"Notes : ", "Date d'écheance : ", ""};
     const Lines separator = {kStars};
     const Lines expected = Join({block, separator, block, separator, block, separator, block,
@@ -72,7 +72,7 @@ TEST(NoteText, OneNoteBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int slot : {1, 4, 7}) {
-            TBookFixture f;
+            BookFixture f;
             for (int other = 1; other <= 7; ++other) {
                 f.Note(other) = Slot("autre", "01/01/2001", {"autre ligne"});
             }
@@ -83,7 +83,7 @@ TEST(NoteText, OneNoteBlock) {
 }
 
 TEST(NoteText, AllNotesInSlotOrderWithSeparatorsBetweenBlocksOnly) {
-    TBookFixture f;
+    BookFixture f;
     f.Note(1) = Slot("Un", "01/01/2003", {"a1", "a2"});
     f.Note(2) = Slot("Deux", "02/02/2003", {});
     f.Note(7) = Slot("Sept", "07/07/2003", {"z"});
@@ -104,25 +104,6 @@ TEST(NoteText, AllNotesInSlotOrderWithSeparatorsBetweenBlocksOnly) {
         {"Notes : Sept", "Date d'écheance : 07/07/2003", "", "z"},
     });
     EXPECT_EQ(ComposerToutesNotes(f.book), expected);
-}
-
-TEST(NoteText, PrintChoiceEntries) {
-    TBookFixture f;
-    for (int k = 1; k <= 7; ++k) {
-        f.Note(k).Titre = "Titre" + std::to_string(k);
-    }
-    for (int entry = 0; entry <= 6; ++entry) {
-        const auto lines = ComposerChoixImpression(f.book, entry);
-        ASSERT_TRUE(lines.has_value()) << "entry " << entry;
-        EXPECT_EQ(lines->front(), "Notes : Titre" + std::to_string(entry + 1));
-        EXPECT_EQ(lines->size(), 3u);
-    }
-    const auto all = ComposerChoixImpression(f.book, kEntreeToutesNotes);
-    ASSERT_TRUE(all.has_value());
-    EXPECT_EQ(all->size(), 27u);
-    for (int entry : {-1, 8, 100}) {
-        EXPECT_FALSE(ComposerChoixImpression(f.book, entry).has_value()) << "entry " << entry;
-    }
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include "print/QtPrintService.h"
 #include "print/model/NoteText.h"
 #include "print/model/PageLayout.h"
+#include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
 
-#include "BookFixture.h"
+#include "DateFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,7 @@ private slots:
     }
 
     void noteLinesInOrder() {
-        test::TBookFixture f;
+        test::BookFixture f;
         f.Note(3).Titre = "Courses";
         f.Note(3).Echeance = "14/02/2003";
         f.Note(3).Lignes = {"Pain", "Lait écrémé", "Œufs\tx6"};
@@ -254,7 +255,7 @@ private slots:
     }
 
     void threeCopiesAreThreeJobs() {
-        test::TBookFixture f;
+        test::BookFixture f;
         f.Note(1).Titre = "Copies";
         f.Note(1).Lignes = {"une ligne"};
         const Lines lines = ComposerToutesNotes(f.book);

@@ -1,5 +1,5 @@
+#include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
-#include "print/model/PrintService.h"
 
 #include <gtest/gtest.h>
 

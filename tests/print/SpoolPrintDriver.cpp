@@ -3,9 +3,10 @@
 // runs it against a real print queue. Usage: print_spool_driver [copies]
 #include "print/QtPrintService.h"
 #include "print/model/NoteText.h"
+#include "print/model/PrintCommand.h"
 #include "print/model/PrintErrors.h"
 
-#include "BookFixture.h"
+#include "DateFixture.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int copies = argc > 1 ? std::atoi(argv[1]) : 1;
 
-    veltrac::test::TBookFixture f;
+    veltrac::test::BookFixture f;
     f.Note(1).Titre = "Courses";
     f.Note(1).Echeance = "14/02/2003";
     f.Note(1).Lignes = {"Pain", "Lait écrémé"};
@@ -35,8 +36,7 @@ int main(int argc, char** argv) {
     };
     veltrac::TQtPrintService service(platform);
     try {
-        const auto lines = veltrac::ComposerChoixImpression(f.book, veltrac::kEntreeToutesNotes);
-        veltrac::RunPrintCommand(service, nullptr, *lines);
+        veltrac::RunPrintCommand(service, nullptr, veltrac::ComposerToutesNotes(f.book));
     } catch (const veltrac::EUserError& e) {
         std::cerr << "print_spool_driver: " << e.Message() << "\n";
         return 1;

@@ -45,27 +45,11 @@ public:
         journal_.push_back(("Notify:" + title + "|" + body).toStdString());
     }
     void Withdraw() override { journal_.push_back("Withdraw"); }
-    void Click() { emit Clicked(); }
+    void Click(const QString& activationToken) { emit Clicked(activationToken); }
 
 private:
     Journal& journal_;
 };
-
-QStringList Settings(const QString& due5, const QString& title5) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(k == 5 ? due5 : QStringLiteral("01/05/2003"));
-    }
-    lines << QStringLiteral("[Titre Note]") << QStringLiteral("Titre 5=%1").arg(title5)
-          << QStringLiteral("[CONFIGURATION]") << QStringLiteral("Rappel d'écheance=1");
-    return lines;
-}
-
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
 
 // A time zone for one test, the process's own restored afterwards.
 class TimeZone {
@@ -110,6 +94,8 @@ class DesktopLifeTest : public QObject {
 private slots:
     void firstStartIsQuiet();
     void hiddenWindowWarnsWhenTheDayChanges();
+    void comeUpRaisesTheShownWindow();
+    void hiddenWindowLeavesADateThatDoesNotConvertToTheCheck();
     void nextDayStart_data();
     void nextDayStart();
     void splashWindowMadeOnlyToBeSeen_data();
@@ -121,8 +107,7 @@ void DesktopLifeTest::firstStartIsQuiet() {
     h.Start();
     // No error: the start-up check finds nothing due and shows the splash for its while.
     QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !"),
-                          QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
+             (QStringList{kTray, QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
     auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
     for (int k = 1; k <= 7; ++k) {
@@ -147,7 +132,7 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     // Note 5 falls due on the 11th (two days ahead), and its title needs no markup of ours.
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!dents")});
     h.WriteFile(QStringLiteral("Veltrac.ini"),
-                Settings(QStringLiteral("13/03/2003"), QStringLiteral("R&D <5>")));
+                Settings({{5, QStringLiteral("13/03/2003")}}, {{5, QStringLiteral("R&D <5>")}}));
     h.Create();
     ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();
@@ -182,13 +167,15 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("3"));
 
-    // A click on the notification brings the window up through the usual check.
+    // A click on the notification brings the window up through the usual check, on the
+    // notification service's word that the user asked for it.
     h.journal.clear();
-    notifier.Click();
+    notifier.Click(QStringLiteral("token-of-the-click"));
     QVERIFY(h.form->isVisible());
-    QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound,
-                          QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
+    QCOMPARE(
+        ToQt(h.journal),
+        (QStringList{QStringLiteral("BringUp:token-of-the-click"), QStringLiteral("ProcessEvents"),
+                     kDueMessage, kSound, QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
 
     // Shown, it warns of nothing, even told of a new day; hidden again, not before the next.
@@ -199,6 +186,47 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     days.Fire();
     QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("DaysStart")});
+}
+
+// A second start or a notification click while the window is up: no second check, the
+// window just comes to the front with the keyboard.
+void DesktopLifeTest::comeUpRaisesTheShownWindow() {
+    Harness h;
+    h.Start();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    h.journal.clear();
+
+    h.form->ComeUp(QStringLiteral("token-of-the-start"));
+    QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("BringUp:token-of-the-start")});
+    QTRY_VERIFY(h.form->isActiveWindow());
+}
+
+void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
+    Harness h;
+    FakeDays days(h.journal);
+    FakeNotifier notifier(h.journal);
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{5, QStringLiteral("11/03/2003")}}, {{5, QStringLiteral("RDV")}}));
+    h.Create();
+    ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
+    h.form->ShowMainWindow();
+    h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("31/02/2003"));
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+
+    // Nothing is said while hidden, not even that note 5 is due: the dates are read in note
+    // order and the third stops them, as in the window's own check.
+    h.journal.clear();
+    h.clock.Set(Day(2003, 3, 11));
+    days.Fire();
+    QCOMPARE(ToQt(h.journal), QStringList());
+
+    h.form->TrayIconNotify();
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"),
+                          QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
 }
 
 void DesktopLifeTest::nextDayStart_data() {
@@ -295,7 +323,8 @@ void DesktopLifeTest::splashWindowMadeOnlyToBeSeen() {
     QFETCH(bool, made);
     QFETCH(bool, visible);
     Harness h;
-    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings(due5, QStringLiteral("Banque")));
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{5, due5}}, {{5, QStringLiteral("Banque")}}));
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!relevé")});
     h.form = std::make_unique<ui::TForm1>(h.services);
     h.form->FormCreate();

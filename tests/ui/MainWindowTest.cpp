@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -30,30 +31,6 @@ using namespace veltrac;
 using namespace veltrac::test;
 
 namespace {
-
-// A settings file: reference date 09/03/2003, every note due on 01/05/2003 and untitled
-// unless given, and reminder choice 1 (2 days).
-QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QString>& titles = {},
-                     int rappel = 1) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines
-            << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
-    }
-    lines << QStringLiteral("[Titre Note]");
-    for (int k = 1; k <= 7; ++k) {
-        lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
-    }
-    lines << QStringLiteral("[CONFIGURATION]")
-          << QStringLiteral("Rappel d'écheance=%1").arg(rappel);
-    return lines;
-}
-
-const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
-const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
-const QString kSound = QStringLiteral("Sound:rappel.wav");
 
 // Types any text, one key event a character (Qt Test's own typing knows ASCII only).
 void Type(QWidget* widget, const QString& text) {
@@ -87,9 +64,14 @@ private slots:
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
     void notesTheReaderDroppedAreKeptByTheFirstSave();
+    void bufferPageHoldsTheLinesReadThenTheLinesSaved();
     void notesOptionsApplyAfterANotesReadFailure();
+    void unreadableSettingsAreReportedOnceAndKept_data();
+    void unreadableSettingsAreReportedOnceAndKept();
     void stopSavesOrKeepsACopy();
+    void sessionCheckpointLeavesTheWindowAsItWas();
     void linesAreSavedAsDisplayed();
+    void bookHandedOutHoldsTheLinesShownNow();
     void hideToTrayAndComeBack();
     void hideIsRefusedWithoutANotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
@@ -420,7 +402,7 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    h.form->SaveNow();
+    h.form->SaveNotesAndSettings();
     QCOMPARE(bak(), asRead);
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!un")});
 
@@ -429,6 +411,21 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not.bak")),
              QStringList{QStringLiteral("gardée par l'utilisateur")});
+}
+
+void MainWindowTest::bufferPageHoldsTheLinesReadThenTheLinesSaved() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("perdue")});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    auto* buffer = h.Find<QPlainTextEdit>(QStringLiteral("MemoMemoire"));
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nperdue"));
+
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
+    h.Find<QToolButton>(QStringLiteral("Btvalidation"))->click();
+    QCOMPARE(buffer->toPlainText(), QStringLiteral("N1!un\nN2!deux"));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
 }
 
 void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
@@ -446,6 +443,52 @@ void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
         QCOMPARE(memo->palette().color(QPalette::Base), QColor(Qt::red));
         QCOMPARE(memo->font().pointSize(), 14);
     }
+}
+
+void MainWindowTest::unreadableSettingsAreReportedOnceAndKept_data() {
+    QTest::addColumn<bool>("notesFile");
+    QTest::addColumn<QStringList>("reported");  // before the icon; "%1" is the data folder
+    const QString settings = QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Veltrac.ini");
+    QTest::newRow("settings file alone") << true << QStringList{settings};
+    QTest::newRow("notes file missing too")
+        << false
+        << QStringList{QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Notes.not"),
+                       settings};
+}
+
+void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
+    QFETCH(bool, notesFile);
+    QFETCH(QStringList, reported);
+    Harness h;
+    for (QString& entry : reported) {
+        entry = entry.arg(h.dir.path());
+    }
+    if (notesFile) {
+        h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    }
+    QDir(h.dir.path()).mkdir(QStringLiteral("Veltrac.ini"));  // there, and cannot be read
+    h.Start();
+    const QStringList atStart = ToQt(h.journal);
+    QCOMPARE(atStart.mid(0, reported.size() + 1), reported + QStringList{kTray});
+    QCOMPARE(atStart.count(reported.last()), 1);
+
+    // While it still cannot be read, a save leaves it alone, and it is not reported again.
+    h.journal.clear();
+    QVERIFY(!h.form->close());
+    QCOMPARE(
+        ToQt(h.journal),
+        QStringList{
+            QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path())});
+
+    // Readable at last: the close keeps it as it is then, and replaces it.
+    QVERIFY(QDir(h.dir.path()).rmdir(QStringLiteral("Veltrac.ini")));
+    const QStringList stored = Settings({}, {{3, QStringLiteral("Courses")}});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), stored);
+    h.journal.clear();
+    QVERIFY(h.form->close());
+    QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini.bak")), stored);
+    QVERIFY(h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("Titre 3=")));
+    QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("TrayRemove")});
 }
 
 void MainWindowTest::stopSavesOrKeepsACopy() {
@@ -494,6 +537,51 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
                              .arg(QString::fromStdString(copy.string()))});
 }
 
+// What the program does at each checkpoint of the desktop session (commitDataRequest): the
+// notes saved, or copied when they cannot be, and the window left as the user had it. It
+// returns: the program goes on.
+void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
+    QTemporaryDir dataHome;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const auto restore = qScopeGuard([&oldDataHome] { qputenv("XDG_DATA_HOME", oldDataHome); });
+
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    h.Start();
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    tabs->setCurrentIndex(2);
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo3"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("en cours"));
+    h.journal.clear();
+
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N3!en cours")}));
+    QCOMPARE(ToQt(h.journal), QStringList());  // no box, no check
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(h.form->focusWidget(), memo);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("en cours"));
+
+    // Files that cannot be written: a copy, and the program still goes on.
+    QFile::remove(h.Path(QStringLiteral("Notes.not")));
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));
+    QTest::keyClicks(memo, QStringLiteral(" encore"));
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
+    const QStringList copies = QDir(dataHome.filePath(QStringLiteral("Veltrac/recovery")))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(copies.size(), 1);
+    QFile copied(dataHome.filePath(QStringLiteral("Veltrac/recovery/") + copies.first() +
+                                   QStringLiteral("/Notes.not")));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("N1!un\r\nN3!en cours encore\r\n"));
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), QStringList());
+}
+
 void MainWindowTest::linesAreSavedAsDisplayed() {
     Harness h;
     h.WriteFile(QStringLiteral("Notes.not"), {});
@@ -518,6 +606,19 @@ void MainWindowTest::linesAreSavedAsDisplayed() {
     QVERIFY(shown.size() > 3);
     QVERIFY(h.form->close());
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), shown);
+}
+
+void MainWindowTest::bookHandedOutHoldsTheLinesShownNow() {
+    // A stop's recovery copy and the warning while hidden read the book without a save first.
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un"), QStringLiteral("N3!trois")});
+    h.Start();
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    memo->setPlainText(QStringLiteral("deux\n\nquatre"));
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->clear();
+    QVERIFY(h.form->Book().Note(3).Lignes.empty());
+    QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
 }
 
 void MainWindowTest::hideToTrayAndComeBack() {

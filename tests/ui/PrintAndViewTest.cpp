@@ -31,6 +31,7 @@ class PrintAndViewTest : public QObject {
 private slots:
     void printChoice_data();
     void printChoice();
+    void eachEntryPrintsItsNote();
     void cancelledChoiceIsNotReopenedByTheSameEntry();
     void faultOfTheProgramIsReportedAsOne();
     void printedLinesAreTheBuffersDisplayedLines();
@@ -87,6 +88,31 @@ void PrintAndViewTest::printChoice() {
     }
 }
 
+void PrintAndViewTest::eachEntryPrintsItsNote() {
+    Harness h;
+    h.Start();
+    for (int k = 1; k <= 7; ++k) {
+        h.Find<QLineEdit>(QStringLiteral("Titre%1").arg(k))->setText(QStringLiteral("T%1").arg(k));
+    }
+    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    for (int entry = 0; entry <= 7; ++entry) {
+        h.printer.jobs.clear();
+        QTest::mouseClick(choice->Button(entry), Qt::LeftButton);
+        QCOMPARE(h.printer.jobs.size(), 1u);
+        const std::vector<std::string>& job = h.printer.jobs[0];
+        // One note's block, or all seven with their separators; the first title leads.
+        QCOMPARE(job.size(), entry < 7 ? 3u : 27u);
+        QCOMPARE(job.front(), "Notes : T" + std::to_string(entry < 7 ? entry + 1 : 1));
+    }
+
+    // With no entry selected nothing is printed.
+    h.printer.copies.reset();
+    QTest::mouseClick(choice->Button(4), Qt::LeftButton);  // cancelled: the entry stays
+    h.journal.clear();
+    choice->SetItemIndex(-1);
+    QCOMPARE(ToQt(h.journal), QStringList());
+}
+
 void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
     Harness h;
     h.Start();
@@ -100,7 +126,7 @@ void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
     // Not its English text, and not as if it were one of the program's own messages.
     QCOMPARE(ToQt(h.journal),
              (QStringList{QStringLiteral("PrintDialog"),
-                          QStringLiteral("Error:") + QString::fromUtf8(kErreurInterne)}));
+                          QStringLiteral("Error:") + QString::fromUtf8(kInternalError)}));
     QCOMPARE(choice->ItemIndex(), 7);
 }
 

@@ -14,12 +14,29 @@ QStringList ToQt(const Journal& journal) {
     return out;
 }
 
+QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& titles,
+                     int rappel) {
+    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
+                         QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
+                         QStringLiteral("[Echeance Note]")};
+    for (int k = 1; k <= 7; ++k) {
+        lines
+            << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
+    }
+    lines << QStringLiteral("[Titre Note]");
+    for (int k = 1; k <= 7; ++k) {
+        lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
+    }
+    lines << QStringLiteral("[CONFIGURATION]")
+          << QStringLiteral("Rappel d'écheance=%1").arg(rappel);
+    return lines;
+}
+
 Harness::Harness()
     : clock(Day(2003, 3, 10)),
       dates(TLocaleDates::French(), clock),
-      services{dates,           dialogs, sound,
-               shell,           tray,    pump,
-               standardDialogs, printer, dir.path().toStdString(),
+      services{dates,      dialogs, sound,           shell,   tray,
+               activation, pump,    standardDialogs, printer, dir.path().toStdString(),
                dir.path()} {}
 
 Harness::~Harness() {

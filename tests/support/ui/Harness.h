@@ -1,12 +1,15 @@
 #pragma once
 
+#include "DateFixture.h"
 #include "Fakes.h"
-#include "TestFolder.h"
 #include "core/LocaleDates.h"
 #include "ui/Services.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
+#include <QMap>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -42,6 +45,7 @@ public:
     FakeSound sound{journal};
     FakeShell shell{journal};
     FakeTray tray{journal};
+    FakeActivation activation{journal};
     FakePump pump{journal};
     FakeStandardDialogs standardDialogs{journal};
     FakePrintService printer{journal};
@@ -52,5 +56,15 @@ public:
 
 // The journal as Qt strings, for comparisons that print well.
 QStringList ToQt(const Journal& journal);
+
+// A settings file: reference date 09/03/2003, every note due on 01/05/2003 and untitled
+// unless given, and reminder choice `rappel` (1 is 2 days).
+QStringList Settings(const QMap<int, QString>& dates = {}, const QMap<int, QString>& titles = {},
+                     int rappel = 1);
+
+// What the journal records of the tray icon's installation, the due message and the alarm.
+inline const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !");
+inline const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
+inline const QString kSound = QStringLiteral("Sound:rappel.wav");
 
 }  // namespace veltrac::test

@@ -1,4 +1,4 @@
-#include "ui/Hint.h"
+#include "ui/NameAndHint.h"
 
 namespace veltrac::ui {
 

@@ -1,15 +1,17 @@
-// Construction of the main window's controls, at the places and in the looks the program has
-// always had. Each page other than the notes' is a class of its own.
+// Construction of the main window's controls and the wiring of their handlers, at the places
+// and in the looks the program has always had. Each page other than the notes' is a class of
+// its own.
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"
+#include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
-#include "ui/Hint.h"
 #include "ui/InfoPage.h"
 #include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/PageControl.h"
@@ -111,24 +113,13 @@ void TForm1::BuildPages() {
     Name(PageControl1, QStringLiteral("PageControl1"), true);
     PageControl1->setGeometry(3, 88, 345, 225);
 
-    using Handler = void (TForm1::*)();
-    const Handler titreChange[] = {
-        &TForm1::Titre1Change, &TForm1::Titre2Change, &TForm1::Titre3Change, &TForm1::Titre4Change,
-        &TForm1::Titre5Change, &TForm1::Titre6Change, &TForm1::Titre7Change};
-    const Handler datChange[] = {&TForm1::DatN1Change, &TForm1::DatN2Change, &TForm1::DatN3Change,
-                                 &TForm1::DatN4Change, &TForm1::DatN5Change, &TForm1::DatN6Change,
-                                 &TForm1::DatN7Change};
-    const Handler supClick[] = {&TForm1::SbtsupN1Click, &TForm1::SbtsupN2Click,
-                                &TForm1::SbtsupN3Click, &TForm1::SbtsupN4Click,
-                                &TForm1::SbtsupN5Click, &TForm1::SbtsupN6Click,
-                                &TForm1::SbtsupN7Click};
     for (int k = 1; k <= kNoteCount; ++k) {
         auto* page = new TNotePage(k, dateEdits_);
         pages_[k - 1] = page;
         PageControl1->addTab(page, QStringLiteral("Note%1").arg(k));
-        connect(page->Titre, &QLineEdit::textChanged, this, titreChange[k - 1]);
-        connect(page->DatN, &QLineEdit::textChanged, this, datChange[k - 1]);
-        connect(page->Sbtsup, &QToolButton::clicked, this, supClick[k - 1]);
+        connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
+        connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
+        connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
     }
 
     TabSheet8 = new TConfigurationPage;

@@ -1,10 +1,10 @@
-#include "dateedit/Cp1252Validator.h"
+#include "ui/Cp1252Validator.h"
 
 #include "core/Cp1252.h"
 
 #include <QApplication>
 
-namespace veltrac {
+namespace veltrac::ui {
 
 QString KeepCp1252(const QString& text) {
     QString out;
@@ -29,4 +29,4 @@ QValidator::State TCp1252Validator::validate(QString& input, int& pos) const {
     return Acceptable;
 }
 
-}  // namespace veltrac
+}  // namespace veltrac::ui

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QValidator>
 
-namespace veltrac {
+namespace veltrac::ui {
 
 // Drops the characters Windows-1252 cannot hold (the data files could not store them).
 QString KeepCp1252(const QString& text);
@@ -17,4 +17,4 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
-}  // namespace veltrac
+}  // namespace veltrac::ui

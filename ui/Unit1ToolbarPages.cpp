@@ -1,12 +1,13 @@
-// The toolbar's page commands and the handlers of the configuration, information, options
-// and all-notes pages.
+// The main window's toolbar commands that open a page or the help, the handlers of those
+// pages (configuration, information, options with the print choice, all-notes view),
+// printing, and the help with its F1 key.
 #include "platform/Appearance.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/StandardDialogs.h"
 #include "print/model/NoteText.h"
-#include "print/model/PrintService.h"
+#include "print/model/PrintCommand.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/HelpWindow.h"
@@ -19,6 +20,8 @@
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,7 +44,7 @@ void TForm1::SbtInfosClick() {
 }
 
 void TForm1::SbtVisutexteClick() {
-    SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(BookWithLines()));
+    SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(Book()));
     PageControl1->setCurrentWidget(TabSheet12);
 }
 
@@ -61,6 +64,18 @@ void TForm1::ShowHelp(const QString& fileName) {
                 .arg(fileName, services_.helpFolder)
                 .toStdString());
     }
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    // Only when the window itself has the keyboard: a key released in a control is the
+    // control's.
+    const QWidget* focus = QApplication::focusWidget();
+    if (event->key() == Qt::Key_F1 && !event->isAutoRepeat() &&
+        (focus == nullptr || focus == this)) {
+        ShowHelp(QStringLiteral("Veltrac.hlp"));
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void TForm1::RadioGroup1Click() {
@@ -104,21 +119,27 @@ void TForm1::MailtoClick() {
 }
 
 void TForm1::RadioGroup2Click() {
-    Imprime(TabSheet11->RadioGroup2->ItemIndex());
+    // Entries 0 to 6 are notes 1 to 7, entry 7 is every note; no entry prints nothing.
+    const int entry = TabSheet11->RadioGroup2->ItemIndex();
+    if (entry >= 0 && entry < kNoteCount) {
+        Imprime(entry + 1);
+    } else if (entry == kEntreeToutesNotes) {
+        Imprimetout();
+    }
+}
+
+void TForm1::Imprime(int note) {
+    PrintThroughBuffer(ComposerNote(Book(), note));
 }
 
 void TForm1::Imprimetout() {
-    Imprime(kEntreeToutesNotes);
+    PrintThroughBuffer(ComposerToutesNotes(Book()));
 }
 
-void TForm1::Imprime(int entry) {
-    const auto lines = ComposerChoixImpression(BookWithLines(), entry);
-    if (!lines) {
-        return;
-    }
+void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
     // What is printed is what the print buffer displays: its own width may break long lines.
     QPlainTextEdit* buffer = TabSheet10->MemoImprime;
-    buffer->setPlainText(TextOfLines(*lines));
+    buffer->setPlainText(TextOfLines(lines));
     const std::vector<std::string> printed = DisplayedLines(*buffer);
     bool clearSelection = false;
     RunHandler([&] {

@@ -1,0 +1,22 @@
+#include "SaveFixture.h"
+
+#include "core/Errors.h"
+#include "core/Settings.h"
+
+namespace veltrac::test {
+
+SaveFixture::SaveFixture() {
+    book.Note(1).Titre = "nouveau";
+    book.Note(1).Lignes = {"nouvelle note"};
+}
+
+std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFilesRead* filesRead) {
+    try {
+        SauveConfig(book, folder, filesRead);
+    } catch (const EFileError& e) {
+        return e.Message();
+    }
+    return "saved";
+}
+
+}  // namespace veltrac::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DateFixture.h"
+#include "TestFolder.h"
+#include "core/Settings.h"
+
+#include <filesystem>
+#include <string>
+
+namespace veltrac::test {
+
+// Files already on disk before a save that must leave them whole.
+inline const std::string kOldNotes = "N1!ancienne note\r\n";
+inline const std::string kOldSettings = "[Titre Note]\r\nTitre 1=ancien\r\n";
+
+// A scratch folder and a book whose save writes something new over those files: note 1
+// titled "nouveau", with the line "nouvelle note".
+struct SaveFixture {
+    SaveFixture();
+
+    // The message of the EFileError that saving the book into `folder` raises, or "saved";
+    // `filesRead` is what the start's reading left to the saves, as the window passes it.
+    std::string SaveError(const std::filesystem::path& folder, TFilesRead* filesRead = nullptr);
+
+    TestFolder dir;
+    DateFixture f;
+    TNoteBook book{f.dates};
+};
+
+}  // namespace veltrac::test

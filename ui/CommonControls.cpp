@@ -1,0 +1,53 @@
+#include "ui/CommonControls.h"
+
+#include "dateedit/EzDateEdit.h"
+#include "platform/Appearance.h"
+#include "ui/Cp1252Validator.h"
+#include "ui/MainWindowStyle.h"
+#include "ui/NameAndHint.h"
+#include "ui/NoteDocumentLayout.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace veltrac::ui {
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
+    auto* label = new QLabel(text, parent);
+    Name(label, name, true);
+    if (place.width() > 0) {
+        label->setGeometry(place);
+    } else {
+        label->move(place.topLeft());
+    }
+    return label;
+}
+
+QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect& place) {
+    auto* area = new QPlainTextEdit(parent);
+    Name(area, name);
+    area->setGeometry(place);
+    area->setReadOnly(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    TNoteDocumentLayout::Install(*area);
+    return area;
+}
+
+void SetUpHiddenPage(QWidget* page, const QString& name) {
+    Name(page, name, true);
+    SetBackground(page, platform::ToQColor(clBtnFace));
+}
+
+void ConfigureDateEdit(TEzDateEdit* edit) {
+    edit->SetDateOrder(fdo_DMY);
+    edit->SetRequiredFields({fdr_Month, fdr_Day});
+    edit->SetTodayString(QStringLiteral("/"));
+    // Its text goes into the settings file, which holds Windows-1252 only.
+    edit->setValidator(new TCp1252Validator(edit));
+}
+
+}  // namespace veltrac::ui
