@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs one end-to-end test of the installed program on a private desktop (X server, buses,
 # notification area); with --sound also a sound server that records what is played, with
-# --printer a CUPS scheduler whose default queue writes PDF files. Every service, and every
-# process the test leaves behind, is stopped by its process id however the test ends.
-# Usage: run_e2e.sh [--sound] [--printer] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
+# --printer a CUPS scheduler whose default queue writes PDF files; with --late-tray the
+# notification area is left for the test to start. Every service, and every process the test
+# leaves behind, is stopped by its process id however the test ends.
+# Usage: run_e2e.sh [--sound] [--printer] [--late-tray] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
 set -u
 
 readonly SKIP=77
@@ -21,6 +22,7 @@ while [[ ${1:-} == --* ]]; do
     case $1 in
     --sound) sound=1 ;;
     --printer) printer=1 ;;
+    --late-tray) export DESKTOP_TRAY=later ;;
     *)
         echo "run_e2e.sh: unknown option $1" >&2
         exit 2
@@ -42,8 +44,9 @@ if [[ ! -x $install_dir/Veltrac ]]; then
     exit 1
 fi
 # Debian's python has the accessibility and X bindings; another python3 on PATH may not.
-if ! /usr/bin/python3 -c 'import pyatspi, Xlib' 2>/dev/null; then
-    skip "/usr/bin/python3 lacks pyatspi or Xlib (packages python3-pyatspi, python3-xlib)"
+if ! /usr/bin/python3 -c 'import dbus, pyatspi, Xlib' 2>/dev/null; then
+    skip "/usr/bin/python3 lacks dbus, pyatspi or Xlib (packages python3-dbus, python3-pyatspi," \
+        "python3-xlib)"
 fi
 # The tests start the program on a fixed date through this library.
 export VELTRAC_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1

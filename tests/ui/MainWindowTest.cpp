@@ -91,7 +91,8 @@ private slots:
     void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
     void hideToTrayAndComeBack();
-    void hideIsRefusedWithoutANotificationArea();
+    void hideFollowsTheNotificationArea();
+    void windowComesBackWhenTheNotificationAreaGoes();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
@@ -545,13 +546,51 @@ void MainWindowTest::hideToTrayAndComeBack() {
     QCOMPARE(ToQt(h.journal), QStringList());
 }
 
-void MainWindowTest::hideIsRefusedWithoutANotificationArea() {
+void MainWindowTest::hideFollowsTheNotificationArea() {
     Harness h;
     h.tray.available = false;
     h.Start();
     h.journal.clear();
+    auto* hide = h.Find<QToolButton>(QStringLiteral("SbtMinimiser"));
+    hide->click();
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(ToQt(h.journal),
+             QStringList{QStringLiteral(
+                 "Message:Veltrac ne peut pas se cacher : ce bureau n'a pas de zone de "
+                 "notification, et la fenêtre ne pourrait plus être rappelée.")});
+
+    // The panel starts after the program: from the moment it holds the icon, hiding works.
+    h.tray.available = true;
+    h.journal.clear();
+    hide->click();
+    QVERIFY(!h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), QStringList());
+}
+
+void MainWindowTest::windowComesBackWhenTheNotificationAreaGoes() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{5, QStringLiteral("12/03/2003")}}, {{5, QStringLiteral("RDV")}}));
+    h.Start();
+    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+    QVERIFY(!h.form->isVisible());
+
+    // The panel crashes while the window is hidden: the window comes up as from the icon,
+    // the due-date check first.
+    h.clock.Set(Day(2003, 3, 11));
+    h.journal.clear();
+    h.tray.LoseHost();
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
+    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
+
+    // Hiding is refused until a host holds the icon again; a host lost while the window is
+    // up changes nothing.
+    h.journal.clear();
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     QVERIFY(h.form->isVisible());
+    h.tray.LoseHost();
     QCOMPARE(h.journal.size(), 1u);
     QVERIFY(h.journal[0].rfind("Message:Veltrac ne peut pas se cacher", 0) == 0);
 }

@@ -5,6 +5,8 @@
 #
 #   desktop_start      start Xvfb on a free display, a session bus, the accessibility bus and
 #                      trayer; export DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR.
+#                      With DESKTOP_TRAY=later, trayer is left for the test to start (as a
+#                      panel that starts after the program), with DESKTOP_TRAYER_ARGS.
 #                      Returns 2 when a tool is missing (skip then), 1 when a service does
 #                      not start; the reason is on stderr.
 #   desktop_stop       stop every process started here, with its children, by process id, and
@@ -164,9 +166,12 @@ desktop_start() {
     DESKTOP_ATSPI_PID=$!
     _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_a11y_bus || return 1
 
-    # The notification area must be there before the program looks for it.
-    trayer --edge top --align right --widthtype pixel --width 100 --height 32 \
-        >"$DESKTOP_DIR/trayer.log" 2>&1 &
+    # The notification area is there before the program looks for it, unless the test
+    # starts it later itself.
+    export DESKTOP_TRAYER_ARGS="--edge top --align right --widthtype pixel --width 100 --height 32"
+    [[ ${DESKTOP_TRAY:-} == later ]] && return 0
+    # shellcheck disable=SC2086 # the arguments are words
+    trayer $DESKTOP_TRAYER_ARGS >"$DESKTOP_DIR/trayer.log" 2>&1 &
     DESKTOP_TRAYER_PID=$!
     _desktop_wait trayer "$DESKTOP_TRAYER_PID" _desktop_has_tray || return 1
 }

@@ -19,6 +19,7 @@ import time
 import traceback
 from pathlib import Path
 
+import dbus
 import pyatspi
 from Xlib import X, protocol
 from Xlib import display as xdisplay
@@ -32,6 +33,7 @@ MAIN_TITLE = "Veltrac v1.1"
 APP_NAME = "Veltrac"
 SPLASH_TEXT = "Vous n'avez aucune note à échéance"
 DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
+NO_TRAY_MESSAGE = "ce bureau n'a pas de zone de notification"
 
 
 class Failure(Exception):
@@ -74,6 +76,17 @@ def wait_for(what, probe, timeout=TIMEOUT):
             detail = f" (last error: {last_error!r})" if last_error else ""
             raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
         time.sleep(0.05)
+
+
+def wait_within(what, probe, seconds):
+    """Waits for probe() as wait_for does, and fails if it took longer than `seconds`, a
+    bound the program promises; the time taken is printed."""
+    start = time.monotonic()
+    value = wait_for(what, probe)
+    elapsed = time.monotonic() - start
+    print(f"{what}: {elapsed:.2f} s")
+    check(elapsed <= seconds, f"{what} took {elapsed:.2f} s, more than {seconds} s")
+    return value
 
 
 # ---- data files --------------------------------------------------------------------------
@@ -495,6 +508,21 @@ class Program:
                  if label.getRole() == pyatspi.ROLE_LABEL and label.name]
         return alert, texts
 
+    def hide_refused(self):
+        """Presses the hide button while no notification area holds the icon: the program
+        says why it stays, and the window stays."""
+        click(self.control("SbtMinimiser"))
+        alert, texts = self.wait_alert()
+        check(any(NO_TRAY_MESSAGE in t for t in texts),
+              f"the message box says {texts!r}, not that there is no notification area")
+        self.answer_alert(alert)
+        check(self.main_window_mapped(), "the window went although it could not come back")
+
+    def hide(self):
+        """Presses the hide button and waits for the window to go."""
+        click(self.control("SbtMinimiser"))
+        wait_for("the main window to be hidden", lambda: not self.main_window_mapped())
+
     def answer_alert(self, alert, button="OK"):
         """Clicks a button of a message box and waits for the box to go."""
         click(wait_for(f"the button {button!r}", lambda: find(alert, name=button,
@@ -581,32 +609,52 @@ class Recorder:
         self.pid_file.unlink(missing_ok=True)
 
 
-# ---- desktop notifications ---------------------------------------------------------------
+# ---- services of the test's own on the session bus -----------------------------------
 
-class NotificationService:
+class BusHelper:
+    """A helper of lib/ that owns a name on the test's session bus and logs what it gets, one
+    JSON object a line; started here, stopped by its process id."""
+
+    def __init__(self, script, name, work, pid_dir):
+        work = Path(work)
+        self.log_path = work / f"{name}.log"
+        ready = work / f"{name}.ready"
+        ready.unlink(missing_ok=True)
+        self.pid_file = Path(pid_dir) / f"{name}.pid"
+        script = Path(__file__).resolve().parent / script
+        self.process = subprocess.Popen(["/usr/bin/python3", str(script), str(self.log_path),
+                                         str(ready)], stdin=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+        wait_for(f"the {name} helper on the bus",
+                 lambda: ready.exists() or check(self.process.poll() is None,
+                                                 f"the {name} helper ended"))
+
+    def entries(self):
+        if not self.log_path.exists():
+            return []
+        return [json.loads(line) for line in self.log_path.read_text("utf-8").splitlines()]
+
+    def stop(self, crash=False):
+        """Stops the helper; with `crash`, kills it as a crashing panel dies."""
+        if self.process.poll() is None:
+            if crash:
+                self.process.kill()
+                self.process.wait()
+            else:
+                end_process(self.process)
+        self.pid_file.unlink(missing_ok=True)
+
+
+class NotificationService(BusHelper):
     """A notification service of our own on the test's session bus (lib/notification_service.py),
     which logs every call it gets."""
 
     def __init__(self, work, pid_dir):
-        work = Path(work)
-        self.log_path = work / "notifications.log"
-        ready = work / "notifications.ready"
-        ready.unlink(missing_ok=True)
-        self.pid_file = Path(pid_dir) / "notifications.pid"
-        script = Path(__file__).resolve().parent / "notification_service.py"
-        self.process = subprocess.Popen(["/usr/bin/python3", str(script), str(self.log_path),
-                                         str(ready)], stdin=subprocess.DEVNULL)
-        self.pid_file.write_text(str(self.process.pid))
-        wait_for("the notification service on the bus",
-                 lambda: ready.exists() or check(self.process.poll() is None,
-                                                 "the notification service ended"))
+        super().__init__("notification_service.py", "notifications", work, pid_dir)
 
     def calls(self, name=None):
         """The calls logged so far, of one method if given."""
-        if not self.log_path.exists():
-            return []
-        entries = [json.loads(line) for line in self.log_path.read_text("utf-8").splitlines()]
-        return [e for e in entries if name is None or e["call"] == name]
+        return [e for e in self.entries() if name is None or e["call"] == name]
 
     def notifications(self):
         return self.calls("Notify")
@@ -618,10 +666,63 @@ class NotificationService:
                         "org.veltrac.Test.Click", f"uint32:{notification}", f"string:{action}"],
                        check=True)
 
-    def stop(self):
-        if self.process.poll() is None:
-            end_process(self.process)
+
+# ---- notification areas that come and go -------------------------------------------------
+
+class Trayer:
+    """trayer, the X11 notification area, started by the test (run_e2e.sh --late-tray) and
+    killed as a crashing panel dies."""
+
+    def __init__(self, x, pid_dir):
+        self.x = x
+        self.pid_file = Path(pid_dir) / "trayer.pid"
+        self.process = subprocess.Popen(["trayer", *os.environ["DESKTOP_TRAYER_ARGS"].split()],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        stdin=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+        wait_for("trayer's panel", lambda: x.tray_panel() is not None
+                 or check(self.process.poll() is None, "trayer ended at start"))
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
         self.pid_file.unlink(missing_ok=True)
+        wait_for("trayer's panel to go", lambda: self.x.tray_panel() is None)
+
+
+class StatusNotifierHost(BusHelper):
+    """A panel's notification area on the session bus (lib/status_notifier_host.py): the
+    watcher, its own host. The program's icon is read and pressed on the bus."""
+
+    ITEM_INTERFACE = "org.kde.StatusNotifierItem"
+
+    def __init__(self, work, pid_dir):
+        super().__init__("status_notifier_host.py", "status-notifier", work, pid_dir)
+        self.bus = dbus.SessionBus()
+
+    def item(self, pid):
+        """The icon that process `pid` registered, as (bus name, path), or None."""
+        watcher = self.bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
+        items = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
+                            dbus_interface=dbus.PROPERTIES_IFACE)
+        daemon = dbus.Interface(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"),
+                                "org.freedesktop.DBus")
+        for item in items:
+            name, path = str(item).split("/", 1)
+            if daemon.GetConnectionUnixProcessID(name) == pid:
+                return name, "/" + path
+        return None
+
+    def properties(self, item):
+        name, path = item
+        return self.bus.get_object(name, path).GetAll(self.ITEM_INTERFACE,
+                                                      dbus_interface=dbus.PROPERTIES_IFACE)
+
+    def press(self, item, method, *args):
+        """Calls one of the icon's methods as the host does for a press (Activate is the left
+        button); returns once the program has answered."""
+        name, path = item
+        self.bus.get_object(name, path).get_dbus_method(method, self.ITEM_INTERFACE)(*args)
 
 
 # ---- running a test ----------------------------------------------------------------------

@@ -1,0 +1,104 @@
+"""A stand-in for a panel's notification area on the session bus: a StatusNotifierWatcher
+(org.kde.StatusNotifierWatcher) that is its own host, as a panel's bar is. It keeps the items
+registered with it, drops an item whose connection goes, and writes every registration and
+drop to a log, one JSON object a line.
+
+Usage: status_notifier_host.py LOG READY_FILE   (READY_FILE is written once the name is owned)
+"""
+
+import json
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.kde.StatusNotifierWatcher"
+PATH = "/StatusNotifierWatcher"
+ITEM_PATH = "/StatusNotifierItem"
+
+
+class Watcher(dbus.service.Object):
+    def __init__(self, bus, log):
+        super().__init__(bus, PATH)
+        self.bus = bus
+        self.log = log
+        self.items = []  # "bus name/path"
+        bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
+                                "org.freedesktop.DBus", "org.freedesktop.DBus",
+                                "/org/freedesktop/DBus")
+
+    def record(self, **entry):
+        self.log.write(json.dumps(entry) + "\n")
+        self.log.flush()
+
+    @dbus.service.method(NAME, in_signature="s", out_signature="", sender_keyword="sender")
+    def RegisterStatusNotifierItem(self, service, sender):
+        # A bus name means the usual path on it; a path means the caller's own name.
+        if service.startswith("/"):
+            item = f"{sender}{service}"
+        else:
+            item = f"{service}{ITEM_PATH}"
+        self.record(call="RegisterStatusNotifierItem", service=str(service), sender=str(sender))
+        if item not in self.items:
+            self.items.append(item)
+            self.StatusNotifierItemRegistered(item)
+
+    @dbus.service.method(NAME, in_signature="s", out_signature="")
+    def RegisterStatusNotifierHost(self, service):
+        pass
+
+    @dbus.service.signal(NAME, signature="s")
+    def StatusNotifierItemRegistered(self, item):
+        pass
+
+    @dbus.service.signal(NAME, signature="s")
+    def StatusNotifierItemUnregistered(self, item):
+        pass
+
+    @dbus.service.signal(NAME, signature="")
+    def StatusNotifierHostRegistered(self):
+        pass
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, prop):
+        return self.GetAll(interface)[prop]
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        if interface != NAME:
+            raise dbus.exceptions.DBusException(f"no interface {interface}",
+                                                name="org.freedesktop.DBus.Error.UnknownInterface")
+        return {"RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
+                "IsStatusNotifierHostRegistered": dbus.Boolean(True),
+                "ProtocolVersion": dbus.Int32(0)}
+
+    def name_owner_changed(self, name, old_owner, new_owner):
+        if new_owner:
+            return
+        for item in [i for i in self.items if i.startswith(f"{name}/")]:
+            self.items.remove(item)
+            self.record(event="dropped", item=item)
+            self.StatusNotifierItemUnregistered(item)
+
+
+def main():
+    log_path, ready_path = sys.argv[1], sys.argv[2]
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    with open(log_path, "a", encoding="utf-8") as log:
+        watcher = Watcher(bus, log)
+        name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+        # Its own host is there from the start, as a panel's bar is.
+        watcher.StatusNotifierHostRegistered()
+        with open(ready_path, "w", encoding="utf-8") as ready:
+            ready.write("ready\n")
+        loop = GLib.MainLoop()
+        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
+        loop.run()
+        del watcher, name
+
+
+if __name__ == "__main__":
+    main()

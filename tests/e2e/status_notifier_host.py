@@ -1,0 +1,98 @@
+"""A notification area on the session bus (a StatusNotifierWatcher that is its own host, as a
+panel's bar is) starting after the program and crashing while the window is hidden: the icon
+is registered within 2 seconds of its arrival, with the program's tooltip and pictures and no
+menu, and hiding is allowed from then on; only the left press (Activate) brings the window
+up; a crash brings the window back up and the icon returns with the next host. With an X11
+tray there as well, the bus host is preferred, and the icon moves to the tray when the bus
+host goes, the window staying hidden."""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+
+import pyatspi  # noqa: E402
+from veltrac_e2e import (NOW, StatusNotifierHost, Trayer, check, check_equal,  # noqa: E402
+                         click_at, is_showing, notes_lines, one_due_settings, run, wait_for,
+                         wait_within, windows_1252)
+
+
+def check_item(host, item):
+    properties = host.properties(item)
+    shown = {"Category": str(properties["Category"]), "Status": str(properties["Status"]),
+             "ItemIsMenu": bool(properties["ItemIsMenu"]),
+             "tooltip": str(properties["ToolTip"][2])}
+    check_equal(shown, {"Category": "ApplicationStatus", "Status": "Active", "ItemIsMenu": False,
+                        "tooltip": "Montrer Veltrac v1.1 !"}, "the icon's properties")
+    pixmaps = [(int(w), int(h), bytes(data)) for w, h, data in properties["IconPixmap"]]
+    check(any(w == h == 22 for w, h, _ in pixmaps), f"no 22-pixel picture: {pixmaps!r:.200}")
+    for width, height, data in pixmaps:
+        check_equal(len(data), width * height * 4, f"bytes of the {width}-pixel picture")
+        # Alpha comes first in each pixel: the picture has opaque pixels and clear corners.
+        alphas = data[0::4]
+        check(max(alphas) == 255 and alphas[0] == 0,
+              f"the {width}-pixel picture is not ARGB with an opaque drawing")
+
+
+def nothing_came_up(program):
+    """Once the program has answered the accessibility bus, whatever it was asked before has
+    begun: the window must still be hidden, with no message box."""
+    alerts = [a for a in program.top_levels(role=pyatspi.ROLE_ALERT) if is_showing(a)]
+    return not alerts and not program.main_window_mapped()
+
+
+def test(program):
+    program.write("Veltrac.ini", one_due_settings())
+    program.write("Notes.not", windows_1252(notes_lines({2: ["Rendez-vous"]})))
+    program.start(NOW)
+    program.answer_due_warning()
+    work, pid_dir = program.folder.parent, program.pid_file.parent
+    pid = program.process.pid
+
+    # No notification area yet: the window may not hide.
+    program.hide_refused()
+
+    # The host comes: the icon is registered within 2 seconds, and hiding works.
+    host = StatusNotifierHost(work, pid_dir)
+    item = wait_within("the icon registered with the host that came late",
+                       lambda: host.item(pid), 2)
+    check_item(host, item)
+    program.hide()
+
+    # Right and middle buttons and the wheel do nothing; the left press brings the window.
+    host.press(item, "ContextMenu", 10, 10)
+    host.press(item, "SecondaryActivate", 10, 10)
+    host.press(item, "Scroll", 1, "vertical")
+    check(nothing_came_up(program), "a press other than the left one brought the window up")
+    host.press(item, "Activate", 10, 10)
+    program.answer_due_warning()
+
+    # The host crashes while the window is hidden: the window comes back up.
+    program.hide()
+    host.stop(crash=True)
+    program.answer_due_warning()
+    program.hide_refused()
+
+    # The next host gets the icon again.
+    host = StatusNotifierHost(work, pid_dir)
+    item = wait_within("the icon registered with the host that came back",
+                       lambda: host.item(pid), 2)
+    program.hide()
+    host.press(item, "Activate", 10, 10)
+    program.answer_due_warning()
+
+    # An X11 tray as well: the icon stays with the bus host...
+    Trayer(program.x, pid_dir)
+    check(program.tray_icon() is None, "the icon is in both notification areas")
+    program.hide()
+    # ...and moves to the tray when the bus host goes, the window staying hidden.
+    host.stop(crash=True)
+    icon = wait_within("the icon in the X11 tray", program.tray_icon, 2)
+    check(nothing_came_up(program), "the window came up although the X11 tray holds the icon")
+    x, y, width, height = icon
+    click_at(x + width // 2, y + height // 2)
+    program.answer_due_warning()
+
+
+if __name__ == "__main__":
+    sys.exit(run(test))
