@@ -90,9 +90,9 @@ private slots:
     void notesOptionsApplyAfterANotesReadFailure();
     void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
+    void hideToTrayAndComeBack_data();
     void hideToTrayAndComeBack();
     void hideFollowsTheNotificationArea();
-    void windowComesBackWhenTheNotificationAreaGoes();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
@@ -521,7 +521,15 @@ void MainWindowTest::linesAreSavedAsDisplayed() {
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), shown);
 }
 
+void MainWindowTest::hideToTrayAndComeBack_data() {
+    QTest::addColumn<bool>("hostGone");
+    QTest::newRow("left press on the icon") << false;
+    // A panel that crashes while the window is hidden would leave no way back.
+    QTest::newRow("notification area gone") << true;
+}
+
 void MainWindowTest::hideToTrayAndComeBack() {
+    QFETCH(bool, hostGone);
     Harness h;
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.WriteFile(QStringLiteral("Veltrac.ini"),
@@ -530,19 +538,26 @@ void MainWindowTest::hideToTrayAndComeBack() {
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     QVERIFY(!h.form->isVisible());
     QVERIFY(h.tray.IsInstalled());
+    const auto comeBack = [&h, hostGone] {
+        if (hostGone) {
+            h.tray.LoseHost();
+        } else {
+            h.tray.PressLeftButton();
+        }
+    };
 
-    // A day later, the icon is pressed: the check runs again before the window reappears.
+    // A day later: the check runs again before the window reappears.
     h.clock.Set(Day(2003, 3, 11));
     h.journal.clear();
-    h.tray.PressLeftButton();
+    comeBack();
     QVERIFY(h.form->isVisible());
     QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
 
-    // Pressing while the window is up changes nothing.
+    // While the window is up, it changes nothing.
     h.journal.clear();
-    h.tray.PressLeftButton();
+    comeBack();
     QCOMPARE(ToQt(h.journal), QStringList());
 }
 
@@ -565,34 +580,6 @@ void MainWindowTest::hideFollowsTheNotificationArea() {
     hide->click();
     QVERIFY(!h.form->isVisible());
     QCOMPARE(ToQt(h.journal), QStringList());
-}
-
-void MainWindowTest::windowComesBackWhenTheNotificationAreaGoes() {
-    Harness h;
-    h.WriteFile(QStringLiteral("Notes.not"), {});
-    h.WriteFile(QStringLiteral("Veltrac.ini"),
-                Settings({{5, QStringLiteral("12/03/2003")}}, {{5, QStringLiteral("RDV")}}));
-    h.Start();
-    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
-    QVERIFY(!h.form->isVisible());
-
-    // The panel crashes while the window is hidden: the window comes up as from the icon,
-    // the due-date check first.
-    h.clock.Set(Day(2003, 3, 11));
-    h.journal.clear();
-    h.tray.LoseHost();
-    QVERIFY(h.form->isVisible());
-    QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
-    QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
-
-    // Hiding is refused until a host holds the icon again; a host lost while the window is
-    // up changes nothing.
-    h.journal.clear();
-    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
-    QVERIFY(h.form->isVisible());
-    h.tray.LoseHost();
-    QCOMPARE(h.journal.size(), 1u);
-    QVERIFY(h.journal[0].rfind("Message:Veltrac ne peut pas se cacher", 0) == 0);
 }
 
 void MainWindowTest::validationWarnsAboutAPastDateAfterSaving() {

@@ -691,13 +691,13 @@ class Trayer:
 
 
 class StatusNotifierHost(BusHelper):
-    """A panel's notification area on the session bus (lib/status_notifier_host.py): the
+    """A panel's notification area on the session bus (lib/status_notifier_watcher.py): the
     watcher, its own host. The program's icon is read and pressed on the bus."""
 
     ITEM_INTERFACE = "org.kde.StatusNotifierItem"
 
     def __init__(self, work, pid_dir):
-        super().__init__("status_notifier_host.py", "status-notifier", work, pid_dir)
+        super().__init__("status_notifier_watcher.py", "status-notifier", work, pid_dir)
         self.bus = dbus.SessionBus()
 
     def item(self, pid):

@@ -3,35 +3,25 @@
 registered with it, drops an item whose connection goes, and writes every registration and
 drop to a log, one JSON object a line.
 
-Usage: status_notifier_host.py LOG READY_FILE   (READY_FILE is written once the name is owned)
+Usage: status_notifier_watcher.py LOG READY_FILE   (READY_FILE is written once the name is owned)
 """
-
-import json
-import sys
 
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+from bus_service import LoggedObject, serve
 
 NAME = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
 ITEM_PATH = "/StatusNotifierItem"
 
 
-class Watcher(dbus.service.Object):
+class Watcher(LoggedObject):
     def __init__(self, bus, log):
-        super().__init__(bus, PATH)
-        self.bus = bus
-        self.log = log
+        super().__init__(bus, PATH, log)
         self.items = []  # "bus name/path"
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
                                 "org.freedesktop.DBus", "org.freedesktop.DBus",
                                 "/org/freedesktop/DBus")
-
-    def record(self, **entry):
-        self.log.write(json.dumps(entry) + "\n")
-        self.log.flush()
 
     @dbus.service.method(NAME, in_signature="s", out_signature="", sender_keyword="sender")
     def RegisterStatusNotifierItem(self, service, sender):
@@ -83,22 +73,6 @@ class Watcher(dbus.service.Object):
             self.StatusNotifierItemUnregistered(item)
 
 
-def main():
-    log_path, ready_path = sys.argv[1], sys.argv[2]
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
-    with open(log_path, "a", encoding="utf-8") as log:
-        watcher = Watcher(bus, log)
-        name = dbus.service.BusName(NAME, bus, do_not_queue=True)
-        # Its own host is there from the start, as a panel's bar is.
-        watcher.StatusNotifierHostRegistered()
-        with open(ready_path, "w", encoding="utf-8") as ready:
-            ready.write("ready\n")
-        loop = GLib.MainLoop()
-        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
-        loop.run()
-        del watcher, name
-
-
 if __name__ == "__main__":
-    main()
+    # Its own host is there from the start, as a panel's bar is.
+    serve(NAME, Watcher, started=lambda watcher: watcher.StatusNotifierHostRegistered())
