@@ -28,8 +28,8 @@ void TDateButton::Click() {
     delete popup;
     if (edit) {
         // Without a window manager nothing gives the edit's window the activation back
-        // when the calendar closes.
-        if (!edit->isActiveWindow()) {
+        // when the calendar closes. (It closes too when that window hides.)
+        if (edit->window()->isVisible() && !edit->isActiveWindow()) {
             edit->activateWindow();
         }
         edit->setFocus(Qt::OtherFocusReason);

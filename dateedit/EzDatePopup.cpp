@@ -1,11 +1,14 @@
 #include "dateedit/EzDatePopup.h"
 
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 namespace veltrac {
 
@@ -56,13 +59,12 @@ TCalendarKey ToCalendarKey(int key) {
 }  // namespace
 
 TfrmEzDatePopup::TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+    : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint),
       environment_(environment),
       font_(CalendarFont()),
       model_(std::make_unique<TCalendarModel>(GeometryFor(font_), environment_.locale)),
       painter_(font_, palette().color(QPalette::WindowText)) {
     setObjectName(QStringLiteral("frmEzDatePopup"));
-    setModal(true);
     setMouseTracking(false);
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -72,14 +74,33 @@ TfrmEzDatePopup::TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget*
     const TCalendarGeometry& g = model_->Geometry();
     setFixedSize(g.Width(), g.Height());
     if (owner != nullptr) {
-        const QPoint topLeft = owner->mapToGlobal(QPoint(0, 0));
-        const QPoint bottomRight = owner->mapToGlobal(QPoint(owner->width(), owner->height()));
-        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        const TPoint place =
-            PlaceCalendar({topLeft.x(), topLeft.y()}, {bottomRight.x(), bottomRight.y()}, g.Width(),
-                          g.Height(), screen.width(), screen.height());
-        move(place.x, place.y);
+        PlaceBelow(*owner);
+        // Never on screen without the window it belongs to. The signal comes before the
+        // window leaves the screen, so the popup goes first.
+        if (const QWindow* window = owner->window()->windowHandle()) {
+            connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+                if (!visible && isVisible()) {
+                    done(mrCancel);
+                }
+            });
+        }
     }
+}
+
+void TfrmEzDatePopup::PlaceBelow(QWidget& owner) {
+    const TCalendarGeometry& g = model_->Geometry();
+    const QPoint topLeft = owner.mapToGlobal(QPoint(0, 0));
+    const QPoint bottomRight = owner.mapToGlobal(QPoint(owner.width(), owner.height()));
+    QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    // On Wayland no window knows its place on the screen: the popup is placed against its
+    // window, and the compositor moves it where the screen's edges require.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        screen = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const TPoint place =
+        PlaceCalendar({topLeft.x(), topLeft.y()}, {bottomRight.x(), bottomRight.y()}, g.Width(),
+                      g.Height(), screen.width(), screen.height());
+    move(place.x, place.y);
 }
 
 TfrmEzDatePopup::~TfrmEzDatePopup() = default;
@@ -92,7 +113,16 @@ int TfrmEzDatePopup::Execute(TDateTime& date) {
     Draw(model_->SelectDate(start));
     canvasPainted_ = false;
     setAccessibleName(QString::fromStdString(model_->TitleText()));
-    if (exec() != mrOk) {
+    // Shown as a popup, not as a modal window: Qt's popup mode keeps the keyboard and the
+    // mouse for it as a modal window would, while on Wayland the keys come through the main
+    // window (the compositor keeps its keyboard focus there), which a modal window would block.
+    const QPointer<TfrmEzDatePopup> alive(this);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    if (!alive || result() != mrOk) {
         return mrCancel;
     }
     date = model_->SelectedDate();

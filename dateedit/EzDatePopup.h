@@ -12,8 +12,11 @@
 
 namespace veltrac {
 
-// The month calendar window of a date edit: borderless and modal, placed below its owner (or
-// above it near the screen's bottom). Everything it shows and every decision about keys and
+// The month calendar window of a date edit: a borderless popup of the edit's window,
+// placed below its owner (or above it near the screen's bottom). Being a popup, it holds the
+// keyboard and the mouse while it is open, a press outside it cancels it, and on Wayland it
+// is the window's xdg_popup rather than a window of its own. It closes (Cancel) when its
+// owner's window hides or closes. Everything it shows and every decision about keys and
 // mouse comes from TCalendarModel; this window only forwards events and draws.
 class TfrmEzDatePopup : public QDialog {
     Q_OBJECT
@@ -25,8 +28,9 @@ public:
     TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget* owner);
     ~TfrmEzDatePopup() override;
 
-    // Opens on `date`, or on today when it is 0, and waits until the window closes; on OK
-    // writes the picked day into `date`. Returns mrOk or mrCancel.
+    // Opens on `date`, or on today when it is 0, and waits until the window closes (in a loop
+    // of its own, as a modal window's); on OK writes the picked day into `date`. Returns mrOk
+    // or mrCancel.
     int Execute(TDateTime& date);
 
     const TCalendarModel& Model() const { return *model_; }
@@ -41,6 +45,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void PlaceBelow(QWidget& owner);
     void Apply(const TCalendarResponse& response);
     void Draw(const TDrawOps& ops);
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,12 +24,12 @@ namespace {
 
 using test::Day;
 
-// Runs `drive` on the calendar that the next click opens, once its modal loop is running,
+// Runs `drive` on the calendar that the next click opens, once its loop is running,
 // and closes it with Cancel if `drive` left it open, so a failing test never hangs.
 void WhenCalendarOpens(std::function<void(TfrmEzDatePopup&)> drive, bool* opened) {
     *opened = false;
     QTimer::singleShot(0, [drive, opened] {
-        auto* popup = qobject_cast<TfrmEzDatePopup*>(QApplication::activeModalWidget());
+        auto* popup = qobject_cast<TfrmEzDatePopup*>(QApplication::activePopupWidget());
         if (popup == nullptr) {
             return;
         }
@@ -72,6 +73,8 @@ private slots:
     void cancelChangesNothing();
     void pickWithMouseReleasedOutside();
     void calendarStartsOnDateAndSitsBelowEdit();
+    void calendarCancelledThroughItsWindow_data();
+    void calendarCancelledThroughItsWindow();
     void calendarShowsItsModel();
     void readOnlyEditAcceptsPick();
     void formatAndOrderWritesRewriteFromDate();
@@ -391,6 +394,54 @@ void EzDateEditTest::calendarStartsOnDateAndSitsBelowEdit() {
     const QPoint topLeft = edit_->mapToGlobal(QPoint(0, 0));
     QCOMPARE(place, QPoint(topLeft.x() + 1, topLeft.y() + edit_->height() + 1));
     QCOMPARE(edit_->Date(), double(Day(2004, 2, 29)));
+}
+
+// The calendar is a popup of the edit's window (on Wayland, the window's xdg_popup): a press
+// outside it cancels it, the keys that reach the window are its own (on Wayland the
+// compositor leaves the keyboard with the window), and it never outlives its window on
+// screen.
+void EzDateEditTest::calendarCancelledThroughItsWindow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("press outside") << "press";
+    QTest::newRow("Escape to the window") << "escape";
+    QTest::newRow("window hidden") << "hide";
+    QTest::newRow("window closed") << "close";
+}
+
+void EzDateEditTest::calendarCancelledThroughItsWindow() {
+    QFETCH(QString, how);
+    edit_->setText("texte");
+    edit_->setModified(false);
+    QSignalSpy setDates(edit_, &TEzDateEdit::OnSetDate);
+    bool opened = false;
+    bool popupOfWindow = false;
+    QPointer<TfrmEzDatePopup> calendar;
+    WhenCalendarOpens(
+        [&](TfrmEzDatePopup& popup) {
+            calendar = &popup;
+            popupOfWindow = popup.windowType() == Qt::Popup &&
+                            popup.windowHandle()->transientParent() == window_->windowHandle();
+            QTest::keyClick(&popup, Qt::Key_Down);  // a change that Cancel must drop
+            if (how == "press") {
+                QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+            } else if (how == "escape") {
+                QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+            } else if (how == "hide") {
+                window_->hide();
+            } else {
+                window_->close();
+            }
+            QVERIFY(!popup.isVisible());
+        },
+        &opened);
+    QTest::mouseClick(edit_->Button(), Qt::LeftButton);
+    QVERIFY(opened);
+    QVERIFY(popupOfWindow);
+    QVERIFY(calendar.isNull());  // destroyed once closed
+    QCOMPARE(edit_->text(), QString("texte"));
+    QCOMPARE(edit_->Date(), 0.0);
+    QCOMPARE(setDates.count(), 0);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 // The window draws what the model says: the raised frame, and the pressed-in mark that a key

@@ -1,10 +1,14 @@
 #!/bin/bash
 # Runs one end-to-end test of the installed program on a private desktop (X server, buses,
 # notification area); with --sound also a sound server that records what is played, with
-# --printer a CUPS scheduler whose default queue writes PDF files; with --late-tray the
-# notification area is left for the test to start. Every service, and every process the test
-# leaves behind, is stopped by its process id however the test ends.
-# Usage: run_e2e.sh [--sound] [--printer] [--late-tray] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
+# --printer a CUPS scheduler whose default queue writes PDF files. With --wayland the desktop
+# is a headless sway instead, whose bar hosts the tray icons: the compositor, the buses, the
+# test and the program then run as an ordinary user (as root, the e2e user), on a copy of the
+# installed program and of the test. --no-tray leaves the tray host out (a test adds it later).
+# Every service, and every process the test leaves behind, is stopped by its process id
+# however the test ends.
+# Usage: run_e2e.sh [--sound] [--printer] [--wayland] [--no-tray] INSTALL_DIR TEST_SCRIPT
+#            [ARTIFACT_DIR]
 set -u
 
 readonly SKIP=77
@@ -18,11 +22,14 @@ source "$here/lib/cups.sh"
 
 sound=0
 printer=0
+wayland=0
+tray_option=
 while [[ ${1:-} == --* ]]; do
     case $1 in
     --sound) sound=1 ;;
     --printer) printer=1 ;;
-    --late-tray) export DESKTOP_TRAY=later ;;
+    --wayland) wayland=1 ;;
+    --no-tray) tray_option=--no-tray ;;
     *)
         echo "run_e2e.sh: unknown option $1" >&2
         exit 2
@@ -43,10 +50,19 @@ if [[ ! -x $install_dir/Veltrac ]]; then
     echo "FAIL: no installed program in $install_dir"
     exit 1
 fi
-# Debian's python has the accessibility and X bindings; another python3 on PATH may not.
-if ! /usr/bin/python3 -c 'import dbus, pyatspi, Xlib' 2>/dev/null; then
-    skip "/usr/bin/python3 lacks dbus, pyatspi or Xlib (packages python3-dbus, python3-pyatspi," \
-        "python3-xlib)"
+if ((wayland && (sound || printer))); then
+    echo "run_e2e.sh: --sound and --printer are for the X11 desktop" >&2
+    exit 2
+fi
+# Debian's python has the accessibility, X and image bindings; another python3 on PATH may not.
+if ((wayland)); then
+    if ! /usr/bin/python3 -c 'import dbus, pyatspi, PIL' 2>/dev/null; then
+        skip "/usr/bin/python3 lacks dbus, pyatspi or PIL (packages python3-dbus," \
+            "python3-pyatspi, python3-pil)"
+    fi
+elif ! /usr/bin/python3 -c 'import dbus, pyatspi, Xlib, PIL' 2>/dev/null; then
+    skip "/usr/bin/python3 lacks dbus, pyatspi, Xlib or PIL (packages python3-dbus," \
+        "python3-pyatspi, python3-xlib, python3-pil)"
 fi
 # The tests start the program on a fixed date through this library.
 export VELTRAC_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -56,9 +72,13 @@ fi
 
 pid_dir=
 test_pid=
+user_artifacts=
 cleanup() {
     # The test and what it started (the program, a recorder) first, should they be running.
     desktop_kill_tree "$test_pid"
+    if [[ -n $user_artifacts && -n $artifacts ]]; then
+        cp -r "$user_artifacts"/. "$artifacts"/ 2>/dev/null
+    fi
     local pid_file
     if [[ -n $pid_dir ]]; then
         for pid_file in "$pid_dir"/*.pid; do
@@ -85,8 +105,14 @@ started() {
     esac
 }
 
-desktop_start
-started $? "private desktop"
+if ((wayland)); then
+    desktop_start_wayland $tray_option
+    started $? "private Wayland desktop"
+else
+    # shellcheck disable=SC2086 # an option or none
+    desktop_start $tray_option
+    started $? "private desktop"
+fi
 pid_dir=$DESKTOP_DIR/pids
 mkdir -p "$pid_dir"
 
@@ -106,7 +132,27 @@ if ((printer)); then
 fi
 
 # In the background, so that a signal to this shell is handled at once, not when it ends.
-/usr/bin/python3 "$script" --install "$install_dir" --work "$DESKTOP_DIR/work" \
-    --pid-dir "$pid_dir" ${artifacts:+--artifacts "$artifacts"} &
+if ((wayland)); then
+    # The desktop's user may not reach the build tree: the program and the test are copied
+    # into the desktop's folder, and the test's files come back from there.
+    mkdir -p "$DESKTOP_DIR/installed" "$DESKTOP_DIR/e2e" "$DESKTOP_DIR/work"
+    cp -r "$install_dir"/. "$DESKTOP_DIR/installed"/
+    cp "$script" "$DESKTOP_DIR/e2e"/
+    cp -r "$here/lib" "$DESKTOP_DIR/e2e"/
+    if [[ -n $artifacts ]]; then
+        user_artifacts=$DESKTOP_DIR/artifacts
+        mkdir -p "$user_artifacts"
+    fi
+    ((EUID == 0)) && chown -R "$DESKTOP_USER:" "$DESKTOP_DIR"
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" VELTRAC_E2E_DESKTOP=wayland \
+        VELTRAC_FAKETIME_LIB="$VELTRAC_FAKETIME_LIB" DESKTOP_SWAY_CONFIG="$DESKTOP_SWAY_CONFIG" \
+        /usr/bin/python3 "$DESKTOP_DIR/e2e/${script##*/}" --install "$DESKTOP_DIR/installed" \
+        --work "$DESKTOP_DIR/work" --pid-dir "$pid_dir" \
+        ${user_artifacts:+--artifacts "$user_artifacts"} &
+else
+    /usr/bin/python3 "$script" --install "$install_dir" --work "$DESKTOP_DIR/work" \
+        --pid-dir "$pid_dir" ${artifacts:+--artifacts "$artifacts"} &
+fi
 test_pid=$!
 wait "$test_pid"

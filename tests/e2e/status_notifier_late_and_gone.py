@@ -12,13 +12,13 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
-from veltrac_e2e import (NOW, StatusNotifierHost, Trayer, check, check_equal,  # noqa: E402
-                         click_at, is_showing, notes_lines, one_due_settings, run, wait_for,
-                         wait_within, windows_1252)
+from veltrac_e2e import (NOW, StatusNotifierHost, bus_tray_icon, check,  # noqa: E402
+                         check_equal, is_showing, notes_lines, one_due_settings,
+                         press_bus_tray_icon, run, wait_within, windows_1252)
 
 
-def check_item(host, item):
-    properties = host.properties(item)
+def check_item(item):
+    properties = StatusNotifierHost.properties(item)
     shown = {"Category": str(properties["Category"]), "Status": str(properties["Status"]),
              "ItemIsMenu": bool(properties["ItemIsMenu"]),
              "tooltip": str(properties["ToolTip"][2])}
@@ -55,16 +55,16 @@ def test(program):
     # The host comes: the icon is registered within 2 seconds, and hiding works.
     host = StatusNotifierHost(work, pid_dir)
     item = wait_within("the icon registered with the host that came late",
-                       lambda: host.item(pid), 2)
-    check_item(host, item)
+                       lambda: bus_tray_icon(pid), 2)
+    check_item(item)
     program.hide()
 
     # Right and middle buttons and the wheel do nothing; the left press brings the window.
-    host.press(item, "ContextMenu", 10, 10)
-    host.press(item, "SecondaryActivate", 10, 10)
-    host.press(item, "Scroll", 1, "vertical")
+    press_bus_tray_icon(item, "ContextMenu", 10, 10)
+    press_bus_tray_icon(item, "SecondaryActivate", 10, 10)
+    press_bus_tray_icon(item, "Scroll", 1, "vertical")
     check(nothing_came_up(program), "a press other than the left one brought the window up")
-    host.press(item, "Activate", 10, 10)
+    press_bus_tray_icon(item)
     program.answer_due_warning()
 
     # The host crashes while the window is hidden: the window comes back up.
@@ -76,21 +76,20 @@ def test(program):
     # The next host gets the icon again.
     host = StatusNotifierHost(work, pid_dir)
     item = wait_within("the icon registered with the host that came back",
-                       lambda: host.item(pid), 2)
+                       lambda: bus_tray_icon(pid), 2)
     program.hide()
-    host.press(item, "Activate", 10, 10)
+    press_bus_tray_icon(item)
     program.answer_due_warning()
 
     # An X11 tray as well: the icon stays with the bus host...
-    Trayer(program.x, pid_dir)
+    program.start_tray_host()
     check(program.tray_icon() is None, "the icon is in both notification areas")
     program.hide()
     # ...and moves to the tray when the bus host goes, the window staying hidden.
     host.stop(crash=True)
-    icon = wait_within("the icon in the X11 tray", program.tray_icon, 2)
+    wait_within("the icon in the X11 tray", program.tray_icon, 2)
     check(nothing_came_up(program), "the window came up although the X11 tray holds the icon")
-    x, y, width, height = icon
-    click_at(x + width // 2, y + height // 2)
+    program.press_tray_icon()
     program.answer_due_warning()
 
 

@@ -1,21 +1,34 @@
 # shellcheck shell=bash
-# A private desktop for end-to-end tests: an X server, a D-Bus session with the accessibility
-# bus through which the tests read and press the program's controls, and a notification area.
-# Source this file; it only defines functions and sets no shell options.
+# A private desktop for end-to-end tests, with a D-Bus session and the accessibility bus
+# through which the tests read and press the program's controls: an X server with a
+# notification area, or a headless Wayland compositor run by an ordinary user. Source this
+# file; it only defines functions and sets no shell options.
 #
-#   desktop_start      start Xvfb on a free display, a session bus, the accessibility bus and
-#                      trayer; export DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR.
-#                      With DESKTOP_TRAY=later, trayer is left for the test to start (as a
-#                      panel that starts after the program), with DESKTOP_TRAYER_ARGS.
-#                      Returns 2 when a tool is missing (skip then), 1 when a service does
-#                      not start; the reason is on stderr.
+#   desktop_start [--no-tray]
+#                      start Xvfb on a free display, a session bus, the accessibility bus and,
+#                      unless --no-tray, trayer; export DISPLAY, DBUS_SESSION_BUS_ADDRESS and
+#                      XDG_RUNTIME_DIR. Returns 2 when a tool is missing (skip then), 1 when a
+#                      service does not start; the reason is on stderr.
+#   desktop_start_wayland [--no-tray]
+#                      the same on a headless sway: the compositor, its session bus and the
+#                      accessibility bus run as DESKTOP_USER (the e2e user when this shell is
+#                      root, else this shell's user), and so must the tests' programs
+#                      (desktop_as_user). sway's bar is the tray host unless --no-tray.
+#                      Exports WAYLAND_DISPLAY, SWAYSOCK, DBUS_SESSION_BUS_ADDRESS,
+#                      XDG_RUNTIME_DIR and DESKTOP_SWAY_CONFIG; unsets DISPLAY.
+#   desktop_as_user COMMAND...
+#                      run COMMAND as DESKTOP_USER, with the desktop's environment only.
 #   desktop_stop       stop every process started here, with its children, by process id, and
 #                      remove the folder. Safe to call twice; meant for `trap ... EXIT`.
 #   desktop_kill_tree PID
 #                      stop PID and all its descendants by process id (TERM, then KILL).
 #
 # DESKTOP_DIR is the folder of this desktop (logs, runtime folder); tests may keep files there.
-# Set DESKTOP_KEEP=1 to keep it after the stop, to read the logs.
+# On Wayland it belongs to DESKTOP_USER. Set DESKTOP_KEEP=1 to keep it after the stop, to read
+# the logs.
+
+# The ordinary user that runs a Wayland desktop when the tests run as root (sway refuses root).
+readonly DESKTOP_E2E_USER=veltrac-e2e
 
 _desktop_log() { echo "desktop.sh: $*" >&2; }
 
@@ -137,6 +150,8 @@ _desktop_start_x() {
 }
 
 desktop_start() {
+    local tray=1
+    [[ ${1:-} == --no-tray ]] && tray=0
     local tool
     for tool in Xvfb trayer dbus-daemon dbus-send xdotool xwininfo flock \
         /usr/libexec/at-spi-bus-launcher; do
@@ -166,14 +181,182 @@ desktop_start() {
     DESKTOP_ATSPI_PID=$!
     _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_a11y_bus || return 1
 
-    # The notification area is there before the program looks for it, unless the test
-    # starts it later itself.
+    # The notification area is there before the program looks for it, unless the test starts
+    # it later itself (lib/veltrac_e2e.py's Trayer, with these arguments).
     export DESKTOP_TRAYER_ARGS="--edge top --align right --widthtype pixel --width 100 --height 32"
-    [[ ${DESKTOP_TRAY:-} == later ]] && return 0
+    ((tray)) || return 0
     # shellcheck disable=SC2086 # the arguments are words
     trayer $DESKTOP_TRAYER_ARGS >"$DESKTOP_DIR/trayer.log" 2>&1 &
     DESKTOP_TRAYER_PID=$!
     _desktop_wait trayer "$DESKTOP_TRAYER_PID" _desktop_has_tray || return 1
+}
+
+# ---- Wayland ---------------------------------------------------------------------------
+
+# The user of the Wayland desktop: this shell's own, or, as root, the e2e user, created once
+# (under a lock: tests run side by side) as a system user without a home or a login shell.
+_desktop_user() {
+    if ((EUID != 0)); then
+        DESKTOP_USER=$(id -un)
+        return 0
+    fi
+    DESKTOP_USER=$DESKTOP_E2E_USER
+    if ! command -v useradd >/dev/null || ! command -v setpriv >/dev/null; then
+        _desktop_log "useradd or setpriv is missing (packages passwd, util-linux)"
+        return 2
+    fi
+    local lock
+    exec {lock}>>"${TMPDIR:-/tmp}/veltrac-e2e-user.lock"
+    if ! flock -w 60 "$lock"; then
+        _desktop_log "another test held the user lock for 60 seconds"
+        exec {lock}>&-
+        return 1
+    fi
+    local status=0
+    if ! id -u "$DESKTOP_USER" >/dev/null 2>&1; then
+        useradd --system --user-group --no-create-home --home-dir /nonexistent \
+            --shell /usr/sbin/nologin "$DESKTOP_USER" || status=1
+    fi
+    exec {lock}>&-
+    ((status == 0)) || _desktop_log "the user $DESKTOP_USER could not be created"
+    return $status
+}
+
+# The command prefix that runs a command as DESKTOP_USER with the desktop's environment only,
+# into the array DESKTOP_USER_PREFIX. setpriv and env replace themselves, so a command started
+# in the background with it keeps the process id that $! gives.
+_desktop_user_prefix() {
+    local -a env=(
+        "HOME=$DESKTOP_DIR/home"
+        "TMPDIR=$DESKTOP_DIR/tmp"
+        "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+        "PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin"
+        "XDG_SESSION_TYPE=wayland"
+        "XDG_CURRENT_DESKTOP=sway"
+    )
+    [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] && env+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
+    [[ -n ${WAYLAND_DISPLAY:-} ]] && env+=("WAYLAND_DISPLAY=$WAYLAND_DISPLAY")
+    [[ -n ${SWAYSOCK:-} ]] && env+=("SWAYSOCK=$SWAYSOCK")
+    DESKTOP_USER_PREFIX=()
+    if ((EUID == 0)); then
+        DESKTOP_USER_PREFIX=(setpriv "--reuid=$DESKTOP_USER" "--regid=$DESKTOP_USER" --init-groups)
+    fi
+    DESKTOP_USER_PREFIX+=(env -i "${env[@]}")
+}
+
+desktop_as_user() {
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" "$@"
+}
+
+_desktop_has_user_a11y_bus() {
+    desktop_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus \
+        2>/dev/null | grep -q 'boolean true'
+}
+
+_desktop_has_sway() {
+    [[ -S $SWAYSOCK ]] && desktop_as_user swaymsg -t get_version >/dev/null 2>&1
+}
+
+_desktop_has_keyboard() {
+    desktop_as_user swaymsg -t get_inputs 2>/dev/null | grep -q '"type": "keyboard"'
+}
+
+_desktop_has_tray_host() {
+    desktop_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+        string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q 'boolean true'
+}
+
+desktop_start_wayland() {
+    local tray=1
+    [[ ${1:-} == --no-tray ]] && tray=0
+    local tool
+    for tool in sway swaybar swaymsg wtype grim dbus-daemon dbus-send flock \
+        /usr/libexec/at-spi-bus-launcher; do
+        if ! command -v "$tool" >/dev/null; then
+            _desktop_log "$tool is missing (packages sway, wtype, grim, dbus-bin, dbus-daemon," \
+                "at-spi2-core, util-linux)"
+            return 2
+        fi
+    done
+    _desktop_user || return
+    unset DISPLAY
+
+    DESKTOP_DIR=$(mktemp -d "${TMPDIR:-/tmp}/veltrac-desktop.XXXXXX") || return 1
+    mkdir -m 700 "$DESKTOP_DIR/runtime" "$DESKTOP_DIR/home" "$DESKTOP_DIR/tmp"
+    export XDG_RUNTIME_DIR=$DESKTOP_DIR/runtime
+    if ((EUID == 0)); then
+        chown -R "$DESKTOP_USER:" "$DESKTOP_DIR" || return 1
+        if ! desktop_as_user test -w "$DESKTOP_DIR/home"; then
+            _desktop_log "$DESKTOP_USER cannot reach $DESKTOP_DIR (a private TMPDIR?)"
+            return 2
+        fi
+    fi
+
+    # The bar is sway's tray host (StatusNotifierWatcher on the session bus); a test adds it
+    # later, or takes it away, by including this file or not and reloading the configuration.
+    cat >"$DESKTOP_DIR/sway-bar.conf" <<'BAR'
+bar {
+    id tray
+    position top
+    tray_output *
+}
+BAR
+    export DESKTOP_SWAY_CONFIG=$DESKTOP_DIR/sway.conf
+    {
+        echo "output HEADLESS-1 resolution 1280x1024"
+        echo "xwayland disable"
+        # A launcher's activation token brings a window to the front, as in a desktop that
+        # honours them.
+        echo "focus_on_window_activation focus"
+        ((tray)) && echo "include $DESKTOP_DIR/sway-bar.conf"
+    } >"$DESKTOP_SWAY_CONFIG"
+    ((EUID == 0)) && chown "$DESKTOP_USER:" "$DESKTOP_DIR"/sway*.conf
+
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" dbus-daemon --session --nofork \
+        --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=4 \
+        4>"$DESKTOP_DIR/bus-address" >"$DESKTOP_DIR/dbus.log" 2>&1 &
+    DESKTOP_DBUS_PID=$!
+    _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 1
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
+
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >"$DESKTOP_DIR/atspi.log" 2>&1 &
+    DESKTOP_ATSPI_PID=$!
+    _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_user_a11y_bus || return 1
+
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman sway -c "$DESKTOP_SWAY_CONFIG" >"$DESKTOP_DIR/sway.log" 2>&1 &
+    DESKTOP_SWAY_PID=$!
+    export SWAYSOCK=$XDG_RUNTIME_DIR/sway-ipc.$(id -u "$DESKTOP_USER").$DESKTOP_SWAY_PID.sock
+    _desktop_wait sway "$DESKTOP_SWAY_PID" _desktop_has_sway || return 1
+    local socket
+    for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+        [[ -S $socket ]] && export WAYLAND_DISPLAY=${socket##*/} && break
+    done
+    if [[ -z ${WAYLAND_DISPLAY:-} ]]; then
+        _desktop_log "sway made no Wayland socket"
+        _desktop_tail_logs
+        return 1
+    fi
+    if ((tray)); then
+        _desktop_wait swaybar "$DESKTOP_SWAY_PID" _desktop_has_tray_host || return 1
+    fi
+    # A keyboard for the whole session, as a real seat has: each wtype run brings a virtual
+    # keyboard that lives only as long as the run, and a program that never had a keyboard
+    # would miss the keys while it asks the compositor for one. This one presses nothing and
+    # waits (for a day, far beyond any test).
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" wtype -s 86400000 >"$DESKTOP_DIR/keyboard.log" 2>&1 &
+    DESKTOP_KEYBOARD_PID=$!
+    _desktop_wait "the session's keyboard" "$DESKTOP_KEYBOARD_PID" _desktop_has_keyboard ||
+        return 1
 }
 
 desktop_stop() {
@@ -181,6 +364,9 @@ desktop_stop() {
     desktop_kill_tree "${DESKTOP_ATSPI_PID:-}"
     desktop_kill_tree "${DESKTOP_DBUS_PID:-}"
     desktop_kill_tree "${DESKTOP_TRAYER_PID:-}"
+    # The compositor, what it started (its bar) and its keyboard.
+    desktop_kill_tree "${DESKTOP_KEYBOARD_PID:-}"
+    desktop_kill_tree "${DESKTOP_SWAY_PID:-}"
     if [[ -n ${DESKTOP_XVFB_PID:-} ]]; then
         # Even without the lock, the server must go.
         _desktop_lock_x
@@ -190,6 +376,7 @@ desktop_stop() {
     if [[ -n ${DESKTOP_DIR:-} && -d $DESKTOP_DIR && -z ${DESKTOP_KEEP:-} ]]; then
         rm -rf "$DESKTOP_DIR"
     fi
-    unset DESKTOP_ATSPI_PID DESKTOP_DBUS_PID DESKTOP_TRAYER_PID DESKTOP_XVFB_PID
+    unset DESKTOP_ATSPI_PID DESKTOP_DBUS_PID DESKTOP_TRAYER_PID DESKTOP_XVFB_PID \
+        DESKTOP_SWAY_PID DESKTOP_KEYBOARD_PID
     return 0
 }

@@ -1,9 +1,13 @@
 """Driving the installed program from outside, as its user and a screen reader would.
 
-The program is read and pressed through the accessibility bus (pyatspi), clicked and typed at
-through the X server (xdotool), and its windows and tray icon are found with python-xlib. The
-desktop (Xvfb, buses, trayer) is started and stopped by run_e2e.sh; this module starts and
-stops the program itself.
+The program is read and pressed through the accessibility bus (pyatspi) on either desktop that
+run_e2e.sh starts. On the X server (Xvfb, trayer) it is clicked and typed at with xdotool, and
+its windows and tray icon are found with python-xlib. On the headless Wayland compositor
+(sway, run_e2e.sh --wayland) keys go through a virtual keyboard (wtype), screenshots are taken
+with grim, windows are read from the compositor's tree and the tray icon from the
+StatusNotifierItem watcher of its bar. The functions and Program methods without a desktop in
+their name work on both. run_e2e.sh starts and stops the desktop; this module starts and stops
+the program itself.
 """
 
 import argparse
@@ -13,6 +17,7 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import time
@@ -21,8 +26,14 @@ from pathlib import Path
 
 import dbus
 import pyatspi
-from Xlib import X, protocol
-from Xlib import display as xdisplay
+
+# Which desktop run_e2e.sh started: "x11" or "wayland".
+DESKTOP = os.environ.get("VELTRAC_E2E_DESKTOP", "x11")
+ON_WAYLAND = DESKTOP == "wayland"
+
+if not ON_WAYLAND:
+    from Xlib import X, protocol
+    from Xlib import display as xdisplay
 
 # Generous: the program is a sanitizer build, and CI machines are busy.
 TIMEOUT = 60.0
@@ -217,6 +228,70 @@ def describe(accessible, depth=0, limit=6):
     return out
 
 
+# ---- input, on either desktop -------------------------------------------------------------
+
+def click(accessible, button=1):
+    """Clicks the middle of a control, as a user would. The Wayland compositor takes no pointer
+    from outside: there the control's first action (a button's press) runs, or, for a control
+    without one, the control takes the keyboard."""
+    if ON_WAYLAND:
+        check(button == 1, "only the left button can be clicked on Wayland")
+        try:
+            action = accessible.queryAction()
+        except NotImplementedError:
+            action = None
+        if action is not None and action.nActions > 0:
+            action.doAction(0)
+        else:
+            check(accessible.queryComponent().grabFocus(), f"{accessible.name!r} took no focus")
+        return
+    box = extents(accessible)
+    check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
+    click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+
+
+def press_into_box(accessible):
+    """Presses a button whose handler opens a message box and waits in it. On X11 it is
+    clicked; on Wayland its accessibility action is sent without waiting for the answer, which
+    would come only once the box is closed."""
+    if not ON_WAYLAND:
+        click(accessible)
+        return
+    session = dbus.SessionBus()
+    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+        dbus_interface="org.a11y.Bus")
+    bus = dbus.bus.BusConnection(str(address))
+    try:
+        bus.get_object(accessible.app.bus_name, accessible.path, introspect=False).DoAction(
+            0, dbus_interface="org.a11y.atspi.Action", ignore_reply=True)
+        bus.flush()
+    finally:
+        bus.close()
+
+
+def press(accessible):
+    """Runs a control's first action (a button's press) through the accessibility bus, as a
+    screen reader does: it reaches the program even while a popup holds the mouse."""
+    accessible.queryAction().doAction(0)
+
+
+def key(*names):
+    """Presses keys, one after the other, named as xdotool names them ("ctrl+a", "Escape")."""
+    if ON_WAYLAND:
+        for name in names:
+            wtype(*wtype_key(name))
+    else:
+        xdotool("key", "--delay", 40, *names)
+
+
+def type_text(text):
+    if ON_WAYLAND:
+        wtype("-d", 60, "--", text)
+    else:
+        map_characters(text)
+        xdotool("type", "--delay", 60, text)
+
+
 # ---- the X server ------------------------------------------------------------------------
 
 def xdotool(*args):
@@ -226,17 +301,6 @@ def xdotool(*args):
 def click_at(x, y, button=1):
     xdotool("mousemove", x, y)
     xdotool("click", button)
-
-
-def click(accessible, button=1):
-    """Clicks the middle of a control, as a user would."""
-    box = extents(accessible)
-    check(box.width > 0 and box.height > 0, f"{accessible.name!r} has no place on screen")
-    click_at(box.x + box.width // 2, box.y + box.height // 2, button)
-
-
-def key(*names):
-    xdotool("key", "--delay", 40, *names)
 
 
 def map_characters(text):
@@ -260,11 +324,6 @@ def map_characters(text):
         x.sync()
     finally:
         x.close()
-
-
-def type_text(text):
-    map_characters(text)
-    xdotool("type", "--delay", 60, text)
 
 
 class XServer:
@@ -375,6 +434,274 @@ class XServer:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# ---- notification areas on the session bus (StatusNotifierItem) ---------------------------
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+ITEM_INTERFACE = "org.kde.StatusNotifierItem"
+
+
+def bus_tray_host_present():
+    return bool(dbus.SessionBus().name_has_owner(WATCHER))
+
+
+def bus_tray_items():
+    """The (bus name, object path) of every icon the tray host on the session bus holds."""
+    if not bus_tray_host_present():
+        return []
+    watcher = dbus.SessionBus().get_object(WATCHER, "/StatusNotifierWatcher")
+    names = watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
+                        dbus_interface=dbus.PROPERTIES_IFACE)
+    items = []
+    for entry in map(str, names):
+        service, slash, path = entry.partition("/")
+        items.append((service, "/" + path if slash else "/StatusNotifierItem"))
+    return items
+
+
+def bus_tray_icon(pid):
+    """The (bus name, object path) of the icon of process `pid` in the tray host on the
+    session bus, or None."""
+    daemon = dbus.SessionBus().get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+    for service, path in bus_tray_items():
+        try:
+            owner_pid = daemon.GetConnectionUnixProcessID(
+                service, dbus_interface="org.freedesktop.DBus")
+        except Exception:  # noqa: BLE001 - the icon's owner left meanwhile
+            continue
+        if owner_pid == pid:
+            return service, path
+    return None
+
+
+def press_bus_tray_icon(item, method="Activate", *args):
+    """A press on the icon, as the tray host passes it on: Activate is the left button,
+    ContextMenu the right one, SecondaryActivate the middle one; Scroll the wheel. Returns once
+    the program has answered."""
+    service, path = item
+    icon = dbus.SessionBus().get_object(service, path, introspect=False)
+    icon.get_dbus_method(method, ITEM_INTERFACE)(*(args or (0, 0)))
+
+
+# ---- the Wayland compositor ------------------------------------------------------------------
+
+WTYPE_MODIFIERS = {"ctrl": "ctrl", "alt": "alt", "shift": "shift", "super": "logo"}
+
+
+def wtype(*args):
+    subprocess.run(["wtype", *map(str, args)], check=True)
+
+
+def wtype_key(name):
+    """wtype's arguments for one xdotool key name: modifiers held around the key."""
+    *modifiers, key_name = name.split("+")
+    held = [WTYPE_MODIFIERS[m.lower()] for m in modifiers]
+    args = []
+    for modifier in held:
+        args += ["-M", modifier]
+    args += ["-k", key_name]
+    for modifier in reversed(held):
+        args += ["-m", modifier]
+    return args
+
+
+class Sway:
+    """The headless sway that run_e2e.sh --wayland started, driven through its IPC socket."""
+
+    TRAY_BAR = "sway-bar.conf"
+
+    def __init__(self):
+        self.config = Path(os.environ["DESKTOP_SWAY_CONFIG"])
+
+    def message(self, *args):
+        return subprocess.run(["swaymsg", *map(str, args)], check=True, capture_output=True,
+                              text=True).stdout
+
+    def tree(self):
+        return json.loads(self.message("-r", "-t", "get_tree"))
+
+    def views(self, node=None):
+        """Every window on screen, floating or tiled, as the compositor's tree gives it: name,
+        app_id, pid, focused, rect (with borders) and window_rect (the content in it). Hidden
+        windows and popups are not there."""
+        node = self.tree() if node is None else node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            if child.get("shell"):
+                yield child
+            yield from self.views(child)
+
+    def view(self, pid, title=None):
+        for view in self.views():
+            if view.get("pid") == pid and (title is None or view.get("name") == title):
+                return view
+        return None
+
+    @staticmethod
+    def content_rect(view):
+        """Where the window's own content lies on the screen: (x, y, width, height)."""
+        outer, inner = view["rect"], view["window_rect"]
+        return (outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"])
+
+    def close(self, view):
+        """Asks a window to close, as its close button would."""
+        self.message(f"[con_id={view['id']}]", "kill")
+
+    def screenshot(self, path):
+        subprocess.run(["grim", str(path)], check=True)
+
+    # The tray host: the bar, on the session bus as the StatusNotifierWatcher.
+
+    def _set_tray_bar(self, present):
+        include = f"include {self.config.parent / self.TRAY_BAR}"
+        lines = [line for line in self.config.read_text().splitlines() if line != include]
+        if present:
+            lines.append(include)
+        self.config.write_text("\n".join(lines) + "\n")
+        self.message("reload")
+
+    def add_tray_host(self):
+        """Starts the bar, and with it the tray host, as a panel that comes late does."""
+        self._set_tray_bar(True)
+        wait_for("the tray host on the session bus", bus_tray_host_present)
+
+    def remove_tray_host(self):
+        """Ends the bar, as a panel that crashes or is turned off."""
+        self._set_tray_bar(False)
+        wait_for("the tray host to leave the session bus", lambda: not bus_tray_host_present())
+
+
+class WaylandClient:
+    """Just enough of the Wayland wire protocol, spoken over the compositor's socket, to ask
+    for an activation token (xdg-activation-v1) as a launcher does before it starts a
+    program. Requests and events are little-endian words: the object, then the size and the
+    opcode, then the arguments; strings carry their length with the final zero and are padded
+    to a word."""
+
+    DISPLAY = 1
+
+    def __init__(self):
+        import socket
+        path = Path(os.environ["XDG_RUNTIME_DIR"]) / os.environ["WAYLAND_DISPLAY"]
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.socket.settimeout(TIMEOUT)
+        self.socket.connect(str(path))
+        self.next_id = 2
+        self.buffer = b""
+
+    def close(self):
+        self.socket.close()
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def request(self, obj, opcode, payload=b""):
+        self.socket.sendall(struct.pack("<II", obj, (8 + len(payload)) << 16 | opcode) + payload)
+
+    def event(self):
+        """The next event: (object, opcode, arguments as bytes)."""
+        while True:
+            if len(self.buffer) >= 8:
+                obj, word = struct.unpack_from("<II", self.buffer)
+                size = word >> 16
+                if len(self.buffer) >= size:
+                    args = self.buffer[8:size]
+                    self.buffer = self.buffer[size:]
+                    if obj == self.DISPLAY and word & 0xFFFF == 0:  # wl_display.error
+                        raise Failure(f"Wayland error: {args[12:].rstrip(bytes(1))!r}")
+                    return obj, word & 0xFFFF, args
+            chunk = self.socket.recv(4096)
+            check(chunk, "the compositor closed the connection")
+            self.buffer += chunk
+
+    def globals(self):
+        """The compositor's globals: interface name -> (name, version)."""
+        registry = self.new_id()
+        self.request(self.DISPLAY, 1, struct.pack("<I", registry))  # get_registry
+        done = self.new_id()
+        self.request(self.DISPLAY, 0, struct.pack("<I", done))  # sync
+        found = {}
+        while True:
+            obj, opcode, args = self.event()
+            if obj == done:
+                return found
+            if obj == registry and opcode == 0:  # global: name, interface, version
+                name, length = struct.unpack_from("<II", args)
+                interface = args[8:8 + length - 1].decode()
+                version = struct.unpack_from("<I", args, 8 + length + (-length % 4))[0]
+                found[interface] = (name, version, registry)
+
+    def activation_token(self, app_id="veltrac"):
+        name, _, registry = self.globals()["xdg_activation_v1"]
+        activation = self.new_id()
+        self.request(registry, 0, struct.pack("<I", name) + self._string("xdg_activation_v1")
+                     + struct.pack("<II", 1, activation))  # bind
+        token = self.new_id()
+        self.request(activation, 1, struct.pack("<I", token))  # get_activation_token
+        self.request(token, 1, self._string(app_id))  # set_app_id
+        self.request(token, 3)  # commit
+        while True:
+            obj, opcode, args = self.event()
+            if obj == token and opcode == 0:  # done: the token
+                length = struct.unpack_from("<I", args)[0]
+                return args[4:4 + length - 1].decode()
+
+
+def activation_token():
+    """A fresh xdg-activation token from the compositor, as a launcher gets one."""
+    client = WaylandClient()
+    try:
+        return client.activation_token()
+    finally:
+        client.close()
+
+
+def image_pixels(path):
+    """A screenshot as an RGB image (PIL), for pixel checks."""
+    from PIL import Image  # python3-pil
+    with Image.open(path) as image:
+        return image.convert("RGB")
+
+
+class StartupMessages:
+    """The startup notification messages (launch feedback) broadcast on the X server's root
+    window from now on: each a series of 20-byte client messages, the first of type
+    _NET_STARTUP_INFO_BEGIN, ending with a zero byte."""
+
+    def __init__(self):
+        self.display = xdisplay.Display()
+        root = self.display.screen().root
+        root.change_attributes(event_mask=X.PropertyChangeMask)
+        self.begin = self.display.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self.more = self.display.intern_atom("_NET_STARTUP_INFO")
+        self.display.sync()
+        self.partial = {}
+        self.messages = []
+
+    def received(self):
+        """The complete messages so far."""
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (self.begin, self.more):
+                continue
+            window = event.window.id
+            data = bytes(event.data[1])
+            if event.client_type == self.begin:
+                self.partial[window] = b""
+            self.partial[window] = self.partial.get(window, b"") + data
+            if b"\0" in data:
+                message = self.partial.pop(window)
+                self.messages.append(message[:message.index(b"\0")].decode())
+        return list(self.messages)
+
+    def close(self):
+        self.display.close()
+
+
 # ---- the program -------------------------------------------------------------------------
 
 class Program:
@@ -386,12 +713,18 @@ class Program:
         self.folder = Path(folder)
         self.pid_file = Path(pid_dir) / "program.pid"
         self.process = None
+        # Where the test may keep pictures for people to look at (run_e2e.sh's ARTIFACT_DIR).
+        self.artifacts = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
         self.folder.mkdir(parents=True, exist_ok=True)
         for item in self.install_dir.iterdir():
             if item.is_file():
                 shutil.copy2(item, self.folder / item.name)
-        self.x = XServer()
+        # The desktop: the X server (X11 only, where the X-only helpers below reach it) or
+        # the Wayland compositor.
+        self.x = None if ON_WAYLAND else XServer()
+        self.sway = Sway() if ON_WAYLAND else None
+        self.trayer = None  # trayer when the test started it (start_tray_host)
 
     @property
     def executable(self):
@@ -405,10 +738,17 @@ class Program:
         """The desktop's data folder the program is given (where a recovery copy goes)."""
         return self.folder.parent / "data-home"
 
-    def _launch(self, now, log_path):
+    def _launch(self, now, log_path, extra_env=None):
         env = dict(os.environ)
+        # Qt picks its platform from the session, as in a user's: the X server here, or the
+        # Wayland compositor (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no DISPLAY).
+        env.pop("QT_QPA_PLATFORM", None)
+        if ON_WAYLAND:
+            env.pop("DISPLAY", None)
+        else:
+            env.pop("WAYLAND_DISPLAY", None)
+            env["XDG_SESSION_TYPE"] = "x11"
         env.update({
-            "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "LANG": "fr_FR.UTF-8",
             "TZ": "Europe/Paris",
@@ -420,6 +760,10 @@ class Program:
             "XDG_DATA_HOME": str(self.data_home),
         })
         env.pop("LC_ALL", None)
+        # A launcher's tokens only where a test gives them.
+        env.pop("XDG_ACTIVATION_TOKEN", None)
+        env.pop("DESKTOP_STARTUP_ID", None)
+        env.update(extra_env or {})
         log = open(log_path, "ab")
         process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
                                    stdout=log, stderr=subprocess.STDOUT,
@@ -432,9 +776,10 @@ class Program:
         self.process = self._launch(now, self.log_path)
         self.pid_file.write_text(str(self.process.pid))
 
-    def start_another(self, now):
-        """Starts a second process of the program on the same folder; returns it."""
-        process = self._launch(now, self.log_path.with_suffix(".second.log"))
+    def start_another(self, now, extra_env=None):
+        """Starts a second process of the program on the same folder, with these variables
+        added to its environment; returns it."""
+        process = self._launch(now, self.log_path.with_suffix(".second.log"), extra_env)
         (self.pid_file.parent / "second.pid").write_text(str(process.pid))
         return process
 
@@ -463,8 +808,74 @@ class Program:
         return windows[0] if windows else None
 
     def tray_icon(self):
-        """The place of the program's icon in the notification area, or None."""
+        """The program's icon in the notification area, or None: on X11 its place (x, y,
+        width, height), on Wayland its (bus name, object path) in the tray host."""
+        if ON_WAYLAND:
+            return bus_tray_icon(self.process.pid)
         return self.x.tray_icon(self.process.pid)
+
+    def start_tray_host(self):
+        """Starts the desktop's notification area, as a panel that comes after the program
+        (run_e2e.sh --no-tray): trayer on X11, the bar on Wayland."""
+        if ON_WAYLAND:
+            self.sway.add_tray_host()
+        else:
+            self.trayer = Trayer(self.x, self.pid_file.parent)
+
+    def end_tray_host(self):
+        """Ends it, as a panel that crashes: trayer is killed, the bar taken away."""
+        if ON_WAYLAND:
+            self.sway.remove_tray_host()
+        else:
+            self.trayer.kill()
+            self.trayer = None
+
+    def press_tray_icon(self):
+        """A left press on the program's icon, once it is in the notification area."""
+        icon = wait_for("the icon in the notification area", self.tray_icon)
+        if ON_WAYLAND:
+            press_bus_tray_icon(icon)
+        else:
+            x, y, width, height = icon
+            click_at(x + width // 2, y + height // 2)
+
+    def window_rect(self, title=MAIN_TITLE):
+        """Where the content of the program's window with that title lies on the screen,
+        (x, y, width, height), or None while it is not on screen."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, title)
+            return Sway.content_rect(view) if view else None
+        window = self.x.top_level(title)
+        if not self.x.is_mapped(window):
+            return None
+        geometry = window.get_geometry()
+        place = window.translate_coords(self.x.root, 0, 0)
+        return (-place.x, -place.y, geometry.width, geometry.height)
+
+    def window_focused(self, title=MAIN_TITLE):
+        """Whether the program's window with that title has the keyboard."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, title)
+            return bool(view and view.get("focused"))
+        window = self.x.top_level(title)
+        focus = self.x.display.get_input_focus().focus
+        return window is not None and not isinstance(focus, int) and focus.id == window.id
+
+    def screen_rect(self, accessible, title=MAIN_TITLE):
+        """Where a control of the window with that title lies on the screen. The Wayland
+        accessibility bus gives places in the window: the window's place is added there."""
+        box = extents(accessible)
+        if not ON_WAYLAND:
+            return (box.x, box.y, box.width, box.height)
+        window = wait_for(f"the window {title!r} on screen", lambda: self.window_rect(title))
+        return (window[0] + box.x, window[1] + box.y, box.width, box.height)
+
+    def screenshot(self, path):
+        """The whole screen into a PNG file."""
+        if ON_WAYLAND:
+            self.sway.screenshot(path)
+        else:
+            self.x.screenshot(path)
 
     def splash_mapped(self):
         return any(self.x.is_mapped(w) for w in
@@ -478,6 +889,8 @@ class Program:
         return None
 
     def main_window_mapped(self):
+        if ON_WAYLAND:
+            return self.sway.view(self.process.pid, MAIN_TITLE) is not None
         return self.x.is_mapped(self.x.top_level(MAIN_TITLE))
 
     def control(self, name, role=None):
@@ -511,7 +924,7 @@ class Program:
     def hide_refused(self):
         """Presses the hide button while no notification area holds the icon: the program
         says why it stays, and the window stays."""
-        click(self.control("SbtMinimiser"))
+        press_into_box(self.control("SbtMinimiser"))
         alert, texts = self.wait_alert()
         check(any(NO_TRAY_MESSAGE in t for t in texts),
               f"the message box says {texts!r}, not that there is no notification area")
@@ -531,6 +944,11 @@ class Program:
 
     def close(self):
         """Closes the main window through its close button's request."""
+        if ON_WAYLAND:
+            view = self.sway.view(self.process.pid, MAIN_TITLE)
+            check(view is not None, "the main window is not on screen")
+            self.sway.close(view)
+            return
         window = self.x.top_level(MAIN_TITLE)
         check(window is not None, "the main window has no X window")
         self.x.close(window)
@@ -694,35 +1112,14 @@ class StatusNotifierHost(BusHelper):
     """A panel's notification area on the session bus (lib/status_notifier_watcher.py): the
     watcher, its own host. The program's icon is read and pressed on the bus."""
 
-    ITEM_INTERFACE = "org.kde.StatusNotifierItem"
-
     def __init__(self, work, pid_dir):
         super().__init__("status_notifier_watcher.py", "status-notifier", work, pid_dir)
-        self.bus = dbus.SessionBus()
 
-    def item(self, pid):
-        """The icon that process `pid` registered, as (bus name, path), or None."""
-        watcher = self.bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-        items = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                            dbus_interface=dbus.PROPERTIES_IFACE)
-        daemon = dbus.Interface(self.bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"),
-                                "org.freedesktop.DBus")
-        for item in items:
-            name, path = str(item).split("/", 1)
-            if daemon.GetConnectionUnixProcessID(name) == pid:
-                return name, "/" + path
-        return None
-
-    def properties(self, item):
+    @staticmethod
+    def properties(item):
         name, path = item
-        return self.bus.get_object(name, path).GetAll(self.ITEM_INTERFACE,
-                                                      dbus_interface=dbus.PROPERTIES_IFACE)
-
-    def press(self, item, method, *args):
-        """Calls one of the icon's methods as the host does for a press (Activate is the left
-        button); returns once the program has answered."""
-        name, path = item
-        self.bus.get_object(name, path).get_dbus_method(method, self.ITEM_INTERFACE)(*args)
+        return dbus.SessionBus().get_object(name, path).GetAll(
+            ITEM_INTERFACE, dbus_interface=dbus.PROPERTIES_IFACE)
 
 
 # ---- running a test ----------------------------------------------------------------------
@@ -745,6 +1142,7 @@ def run(test):
     recorder = None
     try:
         program = Program(args.install, Path(args.work) / "Veltrac", args.pid_dir)
+        program.artifacts = Path(args.artifacts) if args.artifacts else None
         if "SOUND_MONITOR" in os.environ:
             recorder = Recorder(Path(args.work) / "sound.raw", args.pid_dir)
             test(program, recorder)
@@ -764,7 +1162,10 @@ def run(test):
                 pass
             if args.artifacts:
                 shot = Path(args.artifacts) / f"{name}-failure.png"
-                program.x.screenshot(shot)
+                try:
+                    program.screenshot(shot)
+                except Exception as shot_error:  # noqa: BLE001 - the report goes on
+                    print(f"No screenshot: {shot_error!r}")
                 print(f"Screenshot: {shot}")
             print("Program output:")
             print(program.log())

@@ -1,0 +1,147 @@
+"""The month calendar of a due-date field opens as a popup of the main window, just below the
+field (one pixel right of its left edge, one pixel below its bottom), takes the keys while it
+is open, closes on Escape without changing the field, writes the day picked with the keys,
+and goes with its window when the window hides to the tray. On both desktops: on Wayland it
+is the window's xdg_popup, placed against the window wherever the compositor put the window.
+A popup is not among the program's windows on the accessibility bus: the calendar is found on
+the screen, by its raised frame."""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+
+from veltrac_e2e import (NOW, ON_WAYLAND, check, check_equal, click, find,  # noqa: E402
+                         image_pixels, key, notes_lines, one_due_settings, press, run, text_of,
+                         wait_for, windows_1252)
+
+import pyatspi  # noqa: E402
+
+NOTES = {1: ["Acheter du pain", "Appeler le garage avant midi"], 2: ["Rendez-vous"]}
+WHITE, GREY, SILVER = (255, 255, 255), (128, 128, 128), (192, 192, 192)
+
+
+def calendar_frame_at(image, x, y):
+    """The size (width, height) of the calendar whose raised frame has its top-left corner at
+    (x, y) on the screen, or None: white along the left and top edges, grey along the right
+    and bottom edges, silver inside."""
+    def px(i, j):
+        return image.getpixel((i, j)) if 0 <= i < image.width and 0 <= j < image.height else None
+    width = 0
+    while px(x + width, y) == WHITE:
+        width += 1
+    width += 1  # the top edge's last pixel is the right edge's first, grey
+    height = 0
+    while px(x + width - 1, y + height) == GREY:
+        height += 1
+    if width < 100 or height < 50 or px(x + 1, y + 1) != SILVER:
+        return None
+    left_white = all(px(x, y + j) == WHITE for j in range(height))
+    bottom_grey = all(px(x + i, y + height - 1) == GREY for i in range(1, width))
+    return (width, height) if left_white and bottom_grey else None
+
+
+def calendars_on_screen(image):
+    """The top-left corners of every calendar frame on the screen: each starts a white run
+    of at least 100 pixels that ends on a grey pixel (its top edge)."""
+    data = image.tobytes()
+    run = bytes(WHITE) * 100
+    found = []
+    for y in range(image.height - 1):
+        row = data[y * image.width * 3:(y + 1) * image.width * 3]
+        at = row.find(run)
+        while at >= 0:
+            if at % 3 == 0:
+                x = at // 3
+                end = x
+                while end < image.width and image.getpixel((end, y)) == WHITE:
+                    end += 1
+                for left in range(x, end - 98):
+                    if calendar_frame_at(image, left, y):
+                        found.append((left, y))
+                        break
+                at = row.find(run, end * 3)
+            else:
+                at = row.find(run, at + 1)
+    return found
+
+
+class Calendar:
+    """The calendar of one date field, seen on the screen."""
+
+    def __init__(self, program, name):
+        self.program = program
+        self.name = name
+        self.field = program.control(name)
+        self.button = find(self.field, name="...", role=pyatspi.ROLE_PUSH_BUTTON)
+        check(self.button is not None, f"{name} has no drop-down button")
+        self.shots = program.artifacts or program.folder.parent
+        self.desktop = "wayland" if ON_WAYLAND else "x11"
+
+    def place(self):
+        """Where the calendar belongs: one pixel right of the field's left edge, one pixel
+        below its bottom, in screen pixels."""
+        x, y, _, height = self.program.screen_rect(self.field)
+        return x + 1, y + height + 1
+
+    def on_screen(self, shot_name="calendar"):
+        """The calendar's size if it is on screen at its place, else None."""
+        shot = self.shots / f"{shot_name}-{self.desktop}.png"
+        self.program.screenshot(shot)
+        return calendar_frame_at(image_pixels(shot), *self.place())
+
+    def open(self):
+        # On Wayland a popup hangs from the user's last input event: as a user's click
+        # would, a key gives the program one before the button is pressed.
+        key("Shift_L")
+        click(self.button)
+        return wait_for(f"the calendar of {self.name} on screen below the field",
+                        self.on_screen, timeout=20)
+
+    def wait_closed(self, why):
+        """Until no calendar is left anywhere on the screen."""
+        def gone():
+            shot = self.shots / f"calendar-closed-{self.desktop}.png"
+            self.program.screenshot(shot)
+            return not calendars_on_screen(image_pixels(shot))
+        wait_for(f"the calendar to close {why}", gone, timeout=20)
+
+
+def test(program):
+    program.write("Veltrac.ini", one_due_settings())
+    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
+    program.start(NOW)
+    program.answer_due_warning()
+    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
+
+    calendar = Calendar(program, "DatN1")
+    field_text = text_of(calendar.field)
+    calendar.open()
+    # A notes session for people to look at: a note with its text, the calendar open.
+    calendar.on_screen("calendar-session")
+    key("Escape")
+    calendar.wait_closed("on Escape")
+    check_equal(text_of(calendar.field), field_text, "the field after Escape")
+
+    # The calendar has the keyboard: the next day, then Enter.
+    calendar.open()
+    key("Right", "Return")
+    calendar.wait_closed("on Enter")
+    wait_for("the picked day in the field", lambda: text_of(calendar.field) == "11/03/2003")
+
+    # The window hides to the tray while the calendar is open (a screen reader's press of the
+    # button reaches it): the calendar goes with it, and is not there when the icon brings
+    # the window back.
+    calendar.open()
+    press(program.control("SbtMinimiser"))
+    wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
+    calendar.wait_closed("with its window")
+    program.press_tray_icon()
+    program.answer_due_warning()
+    check(calendar.on_screen("calendar-after-tray") is None,
+          "the calendar came back with the window")
+    check_equal(text_of(calendar.field), "11/03/2003", "the field after the round trip")
+
+
+if __name__ == "__main__":
+    sys.exit(run(test))
