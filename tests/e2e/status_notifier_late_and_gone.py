@@ -2,9 +2,9 @@
 panel's bar is) starting after the program and crashing while the window is hidden: the icon
 is registered within 2 seconds of its arrival, with the program's tooltip and pictures and no
 menu, and hiding is allowed from then on; only the left press (Activate) brings the window
-up; a crash brings the window back up and the icon returns with the next host. With an X11
-tray there as well, the bus host is preferred, and the icon moves to the tray when the bus
-host goes, the window staying hidden."""
+up; a crash, or the host going while its watcher stays, brings the window back up and the
+icon returns with the next host. With an X11 tray there as well, the bus host is preferred,
+and the icon moves to the tray when the bus host goes, the window staying hidden."""
 
 import sys
 from pathlib import Path
@@ -14,7 +14,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 import pyatspi  # noqa: E402
 from veltrac_e2e import (NOW, StatusNotifierHost, bus_tray_icon, check,  # noqa: E402
                          check_equal, is_showing, notes_lines, one_due_settings,
-                         press_bus_tray_icon, run, wait_within, windows_1252)
+                         press_bus_tray_icon, run, wait_for, wait_within, windows_1252)
 
 
 def check_item(item):
@@ -76,6 +76,19 @@ def test(program):
     # The next host gets the icon again.
     host = StatusNotifierHost(work, pid_dir)
     item = wait_within("the icon registered with the host that came back",
+                       lambda: bus_tray_icon(pid), 2)
+    program.hide()
+    press_bus_tray_icon(item)
+    program.answer_due_warning()
+
+    # The host goes while its watcher stays (a panel restarting apart from its watcher): the
+    # window comes back up, and the icon returns with the host.
+    program.hide()
+    host.set_host(False)
+    program.answer_due_warning()
+    wait_for("the icon to leave the watcher", lambda: bus_tray_icon(pid) is None)
+    host.set_host(True)
+    item = wait_within("the icon registered with the host that came back to its watcher",
                        lambda: bus_tray_icon(pid), 2)
     program.hide()
     press_bus_tray_icon(item)

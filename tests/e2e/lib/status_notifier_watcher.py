@@ -1,7 +1,9 @@
 """A stand-in for a panel's notification area on the session bus: a StatusNotifierWatcher
 (org.kde.StatusNotifierWatcher) that is its own host, as a panel's bar is. It keeps the items
 registered with it, drops an item whose connection goes, and writes every registration and
-drop to a log, one JSON object a line.
+drop to a log, one JSON object a line. Through its org.veltrac.Test interface the test takes
+the host away and brings it back while the watcher stays, as when a desktop's panel restarts
+apart from its watcher.
 
 Usage: status_notifier_watcher.py LOG READY_FILE   (READY_FILE is written once the name is owned)
 """
@@ -13,12 +15,14 @@ from bus_service import LoggedObject, serve
 NAME = "org.kde.StatusNotifierWatcher"
 PATH = "/StatusNotifierWatcher"
 ITEM_PATH = "/StatusNotifierItem"
+TEST_INTERFACE = "org.veltrac.Test"
 
 
 class Watcher(LoggedObject):
     def __init__(self, bus, log):
         super().__init__(bus, PATH, log)
         self.items = []  # "bus name/path"
+        self.host = True
         bus.add_signal_receiver(self.name_owner_changed, "NameOwnerChanged",
                                 "org.freedesktop.DBus", "org.freedesktop.DBus",
                                 "/org/freedesktop/DBus")
@@ -51,6 +55,18 @@ class Watcher(LoggedObject):
     def StatusNotifierHostRegistered(self):
         pass
 
+    @dbus.service.signal(NAME, signature="")
+    def StatusNotifierHostUnregistered(self):
+        pass
+
+    @dbus.service.method(TEST_INTERFACE, in_signature="b", out_signature="")
+    def SetHost(self, present):
+        self.host = bool(present)
+        if self.host:
+            self.StatusNotifierHostRegistered()
+        else:
+            self.StatusNotifierHostUnregistered()
+
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, prop):
         return self.GetAll(interface)[prop]
@@ -61,7 +77,7 @@ class Watcher(LoggedObject):
             raise dbus.exceptions.DBusException(f"no interface {interface}",
                                                 name="org.freedesktop.DBus.Error.UnknownInterface")
         return {"RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
-                "IsStatusNotifierHostRegistered": dbus.Boolean(True),
+                "IsStatusNotifierHostRegistered": dbus.Boolean(self.host),
                 "ProtocolVersion": dbus.Int32(0)}
 
     def name_owner_changed(self, name, old_owner, new_owner):

@@ -1110,10 +1110,15 @@ class Trayer:
 
 class StatusNotifierHost(BusHelper):
     """A panel's notification area on the session bus (lib/status_notifier_watcher.py): the
-    watcher, its own host. The program's icon is read and pressed on the bus."""
+    watcher, its own host unless taken away."""
 
     def __init__(self, work, pid_dir):
         super().__init__("status_notifier_watcher.py", "status-notifier", work, pid_dir)
+
+    def set_host(self, present):
+        """Takes the host away, or brings it back; the watcher stays."""
+        watcher = dbus.SessionBus().get_object(WATCHER, "/StatusNotifierWatcher")
+        watcher.SetHost(present, dbus_interface="org.veltrac.Test")
 
     @staticmethod
     def properties(item):
