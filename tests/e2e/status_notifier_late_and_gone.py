@@ -41,6 +41,17 @@ def nothing_came_up(program):
     return not alerts and not program.main_window_mapped()
 
 
+def registered(program, what):
+    """Waits at most 2 seconds for the icon to be registered with the host; then a hide and a
+    left press on the icon bring the window back. Returns the icon."""
+    item = wait_within(f"the icon registered with the host that {what}",
+                       lambda: bus_tray_icon(program.process.pid), 2)
+    program.hide()
+    press_bus_tray_icon(item)
+    program.answer_due_warning()
+    return item
+
+
 def test(program):
     program.write("Veltrac.ini", one_due_settings())
     program.write("Notes.not", windows_1252(notes_lines({2: ["Rendez-vous"]})))
@@ -75,11 +86,7 @@ def test(program):
 
     # The next host gets the icon again.
     host = StatusNotifierHost(work, pid_dir)
-    item = wait_within("the icon registered with the host that came back",
-                       lambda: bus_tray_icon(pid), 2)
-    program.hide()
-    press_bus_tray_icon(item)
-    program.answer_due_warning()
+    registered(program, "came back")
 
     # The host goes while its watcher stays (a panel restarting apart from its watcher): the
     # window comes back up, and the icon returns with the host.
@@ -88,11 +95,7 @@ def test(program):
     program.answer_due_warning()
     wait_for("the icon to leave the watcher", lambda: bus_tray_icon(pid) is None)
     host.set_host(True)
-    item = wait_within("the icon registered with the host that came back to its watcher",
-                       lambda: bus_tray_icon(pid), 2)
-    program.hide()
-    press_bus_tray_icon(item)
-    program.answer_due_warning()
+    registered(program, "came back to its watcher")
 
     # An X11 tray as well: the icon stays with the bus host...
     program.start_tray_host()

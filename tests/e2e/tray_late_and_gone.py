@@ -13,6 +13,16 @@ from veltrac_e2e import (NOW, check, notes_lines, one_due_settings, run,  # noqa
                          wait_within, windows_1252)
 
 
+def panel_starts(program, what):
+    """The panel starts: the icon follows within 2 seconds; then a hide and a left press on the
+    icon bring the window back."""
+    program.start_tray_host()
+    wait_within(f"the icon in the notification area that {what}", program.tray_icon, 2)
+    program.hide()
+    program.press_tray_icon()
+    program.answer_due_warning()
+
+
 def test(program):
     program.write("Veltrac.ini", one_due_settings())
     program.write("Notes.not", windows_1252(notes_lines({2: ["Rendez-vous"]})))
@@ -23,12 +33,8 @@ def test(program):
     check(program.tray_icon() is None, "an icon without a notification area")
     program.hide_refused()
 
-    # The panel starts: the icon follows within 2 seconds, and hiding works.
-    program.start_tray_host()
-    wait_within("the icon in the notification area that came late", program.tray_icon, 2)
-    program.hide()
-    program.press_tray_icon()
-    program.answer_due_warning()
+    # The panel starts: the icon follows, and hiding works.
+    panel_starts(program, "came late")
 
     # The panel crashes while the window is hidden: the window comes back up.
     program.hide()
@@ -38,11 +44,7 @@ def test(program):
     program.hide_refused()
 
     # The next panel gets the icon again.
-    program.start_tray_host()
-    wait_within("the icon in the notification area that came back", program.tray_icon, 2)
-    program.hide()
-    program.press_tray_icon()
-    program.answer_due_warning()
+    panel_starts(program, "came back")
 
 
 if __name__ == "__main__":
