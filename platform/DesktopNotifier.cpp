@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
+#include <utility>
 
 namespace veltrac::platform {
 
@@ -52,6 +53,7 @@ void TDbusNotifier::Notify(const QString& title, const QString& body) {
 
 void TDbusNotifier::Send(const QString& title, const QString& body, bool markup) {
     Listen();
+    activationToken_.clear();
     QDBusMessage notify = Call(QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("desktop-entry"), iconName_},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar{1})}};
@@ -87,19 +89,29 @@ void TDbusNotifier::Listen() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                              SLOT(ActionInvoked(uint, QString)));
+    // Services of the notification protocol 1.2 and later send it before the click's action.
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActivationToken"), this,
+                SLOT(ActivationToken(uint, QString)));
     bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                 SLOT(NotificationClosed(uint, uint)));
 }
 
+void TDbusNotifier::ActivationToken(uint id, const QString& token) {
+    if (id != 0 && id == id_) {
+        activationToken_ = token;
+    }
+}
+
 void TDbusNotifier::ActionInvoked(uint id, const QString& action) {
     if (id != 0 && id == id_ && action == kDefaultAction) {
-        emit Clicked();
+        emit Clicked(std::exchange(activationToken_, QString()));
     }
 }
 
 void TDbusNotifier::NotificationClosed(uint id, uint) {
     if (id != 0 && id == id_) {
         id_ = 0;
+        activationToken_.clear();
     }
 }
 

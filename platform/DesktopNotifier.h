@@ -17,7 +17,9 @@ public:
     virtual void Withdraw() = 0;
 
 signals:
-    void Clicked();  // the user clicked the message
+    // The user clicked the message; the service's activation token for the window that
+    // comes up in answer, empty when it gave none.
+    void Clicked(const QString& activationToken);
 };
 
 // The freedesktop notification service on the session bus. Without one, nothing shows.
@@ -29,6 +31,7 @@ public:
     void Withdraw() override;
 
 private slots:
+    void ActivationToken(uint id, const QString& token);
     void ActionInvoked(uint id, const QString& action);
     void NotificationClosed(uint id, uint reason);
 
@@ -37,7 +40,8 @@ private:
     void Listen();
 
     QString iconName_;
-    uint id_ = 0;  // the message shown, 0 when none
+    uint id_ = 0;              // the message shown, 0 when none
+    QString activationToken_;  // given for the message shown, ahead of its click
     bool listening_ = false;
 };
 

@@ -20,26 +20,31 @@ std::string DisplayText(const std::string& message) {
 
 namespace {
 
-void Show(QMessageBox::Icon icon, const std::string& message, const char* objectName) {
+void Show(QMessageBox::Icon icon, const std::string& message, const char* objectName,
+          QWidget* owner) {
     QMessageBox box(icon, ApplicationTitle(), QString::fromStdString(DisplayText(message)),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, owner);
     box.setObjectName(QString::fromLatin1(objectName));
     box.exec();
 }
 
 }  // namespace
 
+QWidget* TQtDialogs::Owner() const {
+    return owner_ && owner_->isVisible() ? owner_.data() : nullptr;
+}
+
 void TQtDialogs::ShowError(const std::string& message) {
-    Show(QMessageBox::Critical, WithFinalPeriod(message), "ErrorBox");
+    Show(QMessageBox::Critical, WithFinalPeriod(message), "ErrorBox", Owner());
 }
 
 void TQtDialogs::ShowMessage(const std::string& message) {
-    Show(QMessageBox::NoIcon, message, "MessageBox");
+    Show(QMessageBox::NoIcon, message, "MessageBox", Owner());
 }
 
 bool TQtDialogs::Confirm(const std::string& message) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"),
-                    QString::fromStdString(DisplayText(message)));
+                    QString::fromStdString(DisplayText(message)), QMessageBox::NoButton, Owner());
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);

@@ -11,12 +11,47 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace veltrac::platform {
 
 namespace {
 
 constexpr char kComeUp[] = "come-up\n";
+// Sent before kComeUp when the later start has an activation token: the prefix, the token, a
+// line feed.
+constexpr char kTokenPrefix[] = "activation-token ";
+// Tokens are short printable strings (xdg-activation, startup notification ids); a request
+// longer than this is not one of the program's own.
+constexpr qsizetype kLongestToken = 512;
+constexpr qsizetype kLongestRequest = sizeof kTokenPrefix + kLongestToken + sizeof kComeUp;
+
+bool IsTokenText(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= kLongestToken &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+// The token of a complete request, empty when it carries none or one that could not be a
+// token; nothing while the request is incomplete.
+std::optional<QString> ComeUpToken(const QByteArray& request) {
+    // The request ends with the line kComeUp; a token line, if any, comes before it.
+    qsizetype end = 0;
+    if (!request.startsWith(kComeUp)) {
+        const qsizetype line = request.indexOf('\n' + QByteArray(kComeUp));
+        if (line < 0) {
+            return std::nullopt;
+        }
+        end = line + 1;
+    }
+    const QByteArray head = request.left(end);
+    if (!head.startsWith(kTokenPrefix) || !head.endsWith('\n')) {
+        return QString();
+    }
+    const QByteArray token = head.mid(sizeof kTokenPrefix - 1).chopped(1);
+    return IsTokenText(token) ? QString::fromLatin1(token) : QString();
+}
 
 QString FolderKey(const QString& dataFolder) {
     // The same folder reached by another path (a link, "..") is the same folder.
@@ -71,9 +106,14 @@ bool TSingleInstance::Acquire() {
 void TSingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kComeUp)) {
-                emit ComeUpRequested();
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
+            *request += socket->readAll();
+            if (const auto token = ComeUpToken(*request)) {
+                request->clear();
+                emit ComeUpRequested(*token);
+            } else if (request->size() > kLongestRequest) {
+                socket->abort();
             }
         });
     }
@@ -86,6 +126,10 @@ void TSingleInstance::AskRunningToComeUp() const {
         QLocalSocket socket;
         socket.connectToServer(socketPath_);
         if (socket.waitForConnected(200)) {
+            const QByteArray token = activationToken_.toLatin1();
+            if (IsTokenText(token) && activationToken_ == QString::fromLatin1(token)) {
+                socket.write(kTokenPrefix + token + '\n');
+            }
             socket.write(kComeUp);
             socket.waitForBytesWritten(200);
             socket.disconnectFromServer();

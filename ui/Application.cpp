@@ -19,6 +19,7 @@
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "ui/HiddenDueWarning.h"
 #include "ui/OnDemandServices.h"
 #include "ui/StopSave.h"
@@ -34,6 +35,8 @@
 namespace veltrac::ui {
 
 int RunApplication(int argc, char** argv) {
+    // Read first: Qt takes it for its first window, and a second start passes it on.
+    const QString launchToken = platform::LaunchActivationToken();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::ApplicationTitle());
     QApplication::setDesktopFileName(QStringLiteral("veltrac"));
@@ -50,6 +53,7 @@ int RunApplication(int argc, char** argv) {
     // it reads or writes anything.
     const QString folder = platform::ExecutableFolder();
     platform::TSingleInstance instance(folder, platform::TSingleInstance::DefaultLockFolder());
+    instance.SetActivationToken(launchToken);
     if (!instance.Acquire()) {
         return 0;
     }
@@ -69,27 +73,42 @@ int RunApplication(int argc, char** argv) {
     platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
     platform::TQtShell shell;
     platform::TQtTrayIcon tray;
+    platform::TDesktopActivation activation;
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{
-        dates, dialogs, sound, shell, tray, pump, standardDialogs, printer, folder.toStdString(),
-        folder};
+    TServices services{dates,      dialogs, sound,           shell,   tray,
+                       activation, pump,    standardDialogs, printer, folder.toStdString(),
+                       folder};
 
     TForm1 form(services);
-    // Logging out or being told to stop ends the program in whatever state it is (the
-    // start-up's own boxes included), saved, or with a copy of the notes kept when the save
-    // fails.
+    dialogs.SetOwner(&form);
+    // Being told to stop ends the program in whatever state it is (the start-up's own boxes
+    // included), saved, or with a copy of the notes kept when the save fails.
     const auto stop = [&form, &services] { SaveAndEnd(form, services.dataFolder); };
     QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
+    // The desktop session asks for the data at each of its checkpoints, not only at logout:
+    // saved the same way, and the program goes on as it was. The end of the session follows
+    // as its quit, or as a stop signal.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [stop](QSessionManager&) { stop(); });
+                     [&form, &services](QSessionManager&) {
+                         SaveOrKeepCopyInRecovery(form, services.dataFolder);
+                     });
     form.FormCreate();
     TSplash splash;
     form.SetSplash(&splash);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The session's quit closes the window, which saves; hidden in the tray, the window is
+    // not closed, and the notes are saved on the way out instead.
+    bool closed = false;
+    QObject::connect(&form, &TForm1::Closed, &form, [&closed] { closed = true; });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &form, &services] {
+        if (!closed) {
+            SaveOrKeepCopyInRecovery(form, services.dataFolder);
+        }
+    });
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
-                     &TForm1::TrayIconNotify);
+                     &TForm1::ComeUp);
     TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
     // Hidden in the tray, the program still warns of notes that fall due on a later day.
     platform::TDayChangeWatcher days;

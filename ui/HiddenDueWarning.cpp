@@ -19,7 +19,7 @@ THiddenDueWarning::THiddenDueWarning(TForm1& form, TServices& services,
     form_.installEventFilter(this);
     connect(&days_, &platform::IDayChangeWatcher::DayMayHaveChanged, this,
             &THiddenDueWarning::DayMayHaveChanged);
-    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ShowMainWindow);
+    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ComeUp);
     connect(&form_, &TForm1::Closed, &days_, &platform::IDayChangeWatcher::Stop);
 }
 

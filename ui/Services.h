@@ -15,6 +15,7 @@ class IShell;
 class ISound;
 class IStandardDialogs;
 class ITrayIcon;
+class IWindowActivation;
 }  // namespace veltrac::platform
 
 namespace veltrac::ui {
@@ -27,6 +28,7 @@ struct TServices {
     platform::ISound& sound;
     platform::IShell& shell;
     platform::ITrayIcon& tray;
+    platform::IWindowActivation& activation;
     platform::IEventPump& pump;
     platform::IStandardDialogs& standardDialogs;
     IPrintService& printer;

@@ -23,17 +23,21 @@ std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& 
                                 RecoveryStamp(std::time(nullptr)));
 }
 
-void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder) {
-    int status = 0;
+bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder) {
     try {
         const std::filesystem::path copy = SaveOrKeepCopy(form, dataFolder, RecoveryRoot());
         if (!copy.empty()) {
             std::fprintf(stderr, "Veltrac: notes kept in %s\n", copy.c_str());
         }
+        return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Veltrac: no copy of the notes could be kept: %s\n", e.what());
-        status = 1;
+        return false;
     }
+}
+
+void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder) {
+    const int status = SaveOrKeepCopyInRecovery(form, dataFolder) ? 0 : 1;
     std::fflush(nullptr);
     // Whatever loop or box is running: nothing is left to do, and unwinding nested loops
     // would only give them a chance to show more.

@@ -12,15 +12,20 @@ class TForm1;
 
 // A stop request (a signal, the end of the desktop session) ends the program whatever it
 // shows: no box is opened and none is waited for. Both files are saved; when that fails,
-// what the window holds is kept as a copy in the recovery folder instead.
+// what the window holds is kept as a copy in the recovery folder instead. A checkpoint of the
+// desktop session saves the same way and leaves the program running as it was.
 
 // Saves, else writes the copy under `recoveryRoot`. Returns the copy's folder, empty when
 // the save succeeded; raises the copy's EFileError when that fails too.
 std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& dataFolder,
                                      const std::filesystem::path& recoveryRoot);
 
-// SaveOrKeepCopy into the user's recovery folder, then ends the process at once (status 0
-// when the notes are safe on disk, 1 when they could not be written anywhere).
+// SaveOrKeepCopy into the user's recovery folder, what happened told on the standard error.
+// Returns whether the notes are safe on disk (saved, or copied); opens no box.
+bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder);
+
+// SaveOrKeepCopyInRecovery, then ends the process at once (status 0 when the notes are safe
+// on disk, 1 when they could not be written anywhere).
 [[noreturn]] void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder);
 
 // Says once where the copies an earlier stop kept for this data folder are.

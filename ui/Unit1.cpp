@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
@@ -155,6 +156,17 @@ void TForm1::TrayIconNotify() {
     ShowMainWindow();
 }
 
+void TForm1::ComeUp(const QString& activationToken) {
+    services_.activation.BringUp(*this, activationToken, [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        } else {
+            ShowMainWindow();
+        }
+    });
+}
+
 void TForm1::SbtMinimiserClick() {
     // Without the icon in a notification area there would be no way back to the window.
     if (!services_.tray.IsAvailable() || !services_.tray.IsInstalled()) {
@@ -247,7 +259,8 @@ void TForm1::CacherPanneau() {
 
 void TForm1::MontrerSplash() {
     if (splash_) {
-        splash_->ShowNow();
+        // Over the window when it is up (the validation's check), alone at start-up.
+        splash_->ShowNow(isVisible() ? this : nullptr);
     }
 }
 

@@ -65,6 +65,10 @@ signals:
 
 public slots:
     void TrayIconNotify();  // left press on the notification-area icon
+    // A request from elsewhere on the desktop (a second start, a click on the program's
+    // notification) vouched for by `activationToken`: the window comes up as from the icon
+    // when hidden, and is raised and given the keyboard in either case.
+    void ComeUp(const QString& activationToken);
     void SbtMinimiserClick();
     void Btvalidation1Click();
     void BtConfiguration1Click();

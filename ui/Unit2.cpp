@@ -44,7 +44,10 @@ TSplash::TSplash(QWidget* parent)
     show();
 }
 
-void TSplash::ShowNow() {
+void TSplash::ShowNow(QWidget* owner) {
+    // The window system learns whose it is before it comes up; its place stays its own.
+    winId();
+    windowHandle()->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
     show();
     raise();
     // Wait, briefly and without taking user input, for the window to be on screen, then

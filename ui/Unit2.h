@@ -14,8 +14,9 @@ public:
     static constexpr const char* kTexte = "Vous n'avez aucune note à échéance";
 
     // Shows the window and makes sure its content is on screen before returning, since the
-    // caller then blocks the thread.
-    void ShowNow();
+    // caller then blocks the thread. It belongs to `owner` (stays above it, and on Wayland is
+    // placed by the compositor as its child) when given, else stands alone.
+    void ShowNow(QWidget* owner = nullptr);
 };
 
 }  // namespace veltrac::ui

@@ -43,8 +43,8 @@ printf 'N1!un\r\n' >"$dir/Notes.not"
 printf 'N1!avant\r\n' >"$dir/Notes.not.bak"
 data_sums=$(cd "$dir" && md5sum Veltrac.ini Notes.not Notes.not.bak)
 
-# An entry is valid, starts the installed program in its folder, and names its icon and
-# its windows' class.
+# An entry is valid, starts the installed program in its folder, names its icon and its
+# windows' class, and says that the program answers its launch and sends notifications.
 check_entry() {
     local entry=$1 out
     [[ -f $entry ]] || fail "no entry $entry"
@@ -65,6 +65,8 @@ checks = {
     "Name": (app.get_name(), "Veltrac"),
     "Icon": (app.get_string("Icon"), "veltrac"),
     "StartupWMClass": (app.get_startup_wm_class(), "Veltrac"),
+    "StartupNotify": (app.get_boolean("StartupNotify"), True),
+    "X-GNOME-UsesNotifications": (app.get_boolean("X-GNOME-UsesNotifications"), True),
 }
 bad = {k: v for k, v in checks.items() if v[0] != v[1]}
 assert not bad, f"got, expected: {bad}"

@@ -44,7 +44,7 @@ public:
         journal_.push_back(("Notify:" + title + "|" + body).toStdString());
     }
     void Withdraw() override { journal_.push_back("Withdraw"); }
-    void Click() { emit Clicked(); }
+    void Click(const QString& activationToken) { emit Clicked(activationToken); }
 
 private:
     Journal& journal_;
@@ -109,6 +109,7 @@ class DesktopLifeTest : public QObject {
 private slots:
     void firstStartIsQuiet();
     void hiddenWindowWarnsWhenTheDayChanges();
+    void comeUpRaisesTheShownWindow();
     void nextDayStart_data();
     void nextDayStart();
 };
@@ -179,13 +180,15 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("10/03/2003"));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("3"));
 
-    // A click on the notification brings the window up through the usual check.
+    // A click on the notification brings the window up through the usual check, on the
+    // notification service's word that the user asked for it.
     h.journal.clear();
-    notifier.Click();
+    notifier.Click(QStringLiteral("token-of-the-click"));
     QVERIFY(h.form->isVisible());
-    QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound,
-                          QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
+    QCOMPARE(
+        ToQt(h.journal),
+        (QStringList{QStringLiteral("BringUp:token-of-the-click"), QStringLiteral("ProcessEvents"),
+                     kDueMessage, kSound, QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
 
     // Shown, it warns of nothing, even told of a new day; hidden again, not before the next.
@@ -196,6 +199,22 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     days.Fire();
     QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("DaysStart")});
+}
+
+// A second start or a notification click while the window is up: no second check, the
+// window just comes to the front with the keyboard.
+void DesktopLifeTest::comeUpRaisesTheShownWindow() {
+    Harness h;
+    h.Start();
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    h.journal.clear();
+
+    h.form->ComeUp(QStringLiteral("token-of-the-start"));
+    QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("BringUp:token-of-the-start")});
+    QTRY_VERIFY(h.form->isActiveWindow());
 }
 
 void DesktopLifeTest::nextDayStart_data() {

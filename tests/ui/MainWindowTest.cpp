@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ private slots:
     void notesTheReaderDroppedAreKeptByTheFirstSave();
     void notesOptionsApplyAfterANotesReadFailure();
     void stopSavesOrKeepsACopy();
+    void sessionCheckpointLeavesTheWindowAsItWas();
     void linesAreSavedAsDisplayed();
     void hideToTrayAndComeBack_data();
     void hideToTrayAndComeBack();
@@ -493,6 +495,51 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
                                         "son dernier arrêt. Une copie de vos notes et de vos "
                                         "réglages a été gardée dans le dossier :\r%1")
                              .arg(QString::fromStdString(copy.string()))});
+}
+
+// What the program does at each checkpoint of the desktop session (commitDataRequest): the
+// notes saved, or copied when they cannot be, and the window left as the user had it. It
+// returns: the program goes on.
+void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
+    QTemporaryDir dataHome;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const auto restore = qScopeGuard([&oldDataHome] { qputenv("XDG_DATA_HOME", oldDataHome); });
+
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    h.Start();
+    auto* tabs = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    tabs->setCurrentIndex(2);
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo3"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("en cours"));
+    h.journal.clear();
+
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
+             (QStringList{QStringLiteral("N1!un"), QStringLiteral("N3!en cours")}));
+    QCOMPARE(ToQt(h.journal), QStringList());  // no box, no check
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(h.form->focusWidget(), memo);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("en cours"));
+
+    // Files that cannot be written: a copy, and the program still goes on.
+    QFile::remove(h.Path(QStringLiteral("Notes.not")));
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));
+    QTest::keyClicks(memo, QStringLiteral(" encore"));
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
+    const QStringList copies = QDir(dataHome.filePath(QStringLiteral("Veltrac/recovery")))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(copies.size(), 1);
+    QFile copied(dataHome.filePath(QStringLiteral("Veltrac/recovery/") + copies.first() +
+                                   QStringLiteral("/Notes.not")));
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("N1!un\r\nN3!en cours encore\r\n"));
+    QVERIFY(h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), QStringList());
 }
 
 void MainWindowTest::linesAreSavedAsDisplayed() {

@@ -7,6 +7,7 @@
 #include "platform/Sound.h"
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
+#include "platform/WindowActivation.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,10 @@ private slots:
     void stopSignalReachesTheEventLoop();
     void stopSignalCutsThePauseShort();
     void oneProgramPerDataFolder();
+    void secondStartPassesItsActivationToken_data();
+    void secondStartPassesItsActivationToken();
+    void startupCompleteMessage_data();
+    void startupCompleteMessage();
 };
 
 void PlatformTest::applicationTitle_data() {
@@ -150,6 +155,56 @@ void PlatformTest::oneProgramPerDataFolder() {
     first.reset();
     platform::TSingleInstance third(data.path(), locks.path());
     QVERIFY(third.Acquire());
+}
+
+void PlatformTest::secondStartPassesItsActivationToken_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("passed");
+    QTest::newRow("xdg-activation token")
+        << QStringLiteral("2f9c1a7e0b6d4f3a") << QStringLiteral("2f9c1a7e0b6d4f3a");
+    QTest::newRow("startup notification id")
+        << QStringLiteral("launcher-1234-host-veltrac-0_TIME45678")
+        << QStringLiteral("launcher-1234-host-veltrac-0_TIME45678");
+    QTest::newRow("ending like the request")
+        << QStringLiteral("9a3e-come-up") << QStringLiteral("9a3e-come-up");
+    QTest::newRow("none") << QString() << QString();
+    // Not tokens: the request to come up still goes through, without them.
+    QTest::newRow("line feed") << QStringLiteral("abc\ncome-up") << QString();
+    QTest::newRow("space") << QStringLiteral("a b") << QString();
+    QTest::newRow("not ASCII") << QStringLiteral("jeton-é") << QString();
+    QTest::newRow("too long") << QString(600, QLatin1Char('x')) << QString();
+}
+
+void PlatformTest::secondStartPassesItsActivationToken() {
+    QFETCH(QString, given);
+    QFETCH(QString, passed);
+    QTemporaryDir locks;
+    QTemporaryDir data;
+    platform::TSingleInstance first(data.path(), locks.path());
+    QSignalSpy comeUp(&first, &platform::TSingleInstance::ComeUpRequested);
+    QVERIFY(first.Acquire());
+
+    platform::TSingleInstance second(data.path(), locks.path());
+    second.SetActivationToken(given);
+    QVERIFY(!second.Acquire());
+    QVERIFY(comeUp.wait(5000));
+    QCOMPARE(comeUp.count(), 1);
+    QCOMPARE(comeUp.at(0).at(0).toString(), passed);
+}
+
+void PlatformTest::startupCompleteMessage_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("plain") << QStringLiteral("host-42-veltrac_TIME7")
+                           << QByteArray("remove: ID=host-42-veltrac_TIME7");
+    QTest::newRow("space, quote, backslash")
+        << QStringLiteral("a b\"c\\d") << QByteArray("remove: ID=\"a b\\\"c\\\\d\"");
+}
+
+void PlatformTest::startupCompleteMessage() {
+    QFETCH(QString, id);
+    QFETCH(QByteArray, message);
+    QCOMPARE(platform::StartupCompleteMessage(id), message);
 }
 
 QTEST_MAIN(PlatformTest)

@@ -9,6 +9,7 @@
 #include "platform/Sound.h"
 #include "platform/StandardDialogs.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowActivation.h"
 #include "print/model/PrintErrors.h"
 #include "print/model/PrintService.h"
 
@@ -99,6 +100,18 @@ public:
 private:
     Journal& journal_;
     bool installed_ = false;
+};
+
+class FakeActivation final : public platform::IWindowActivation {
+public:
+    explicit FakeActivation(Journal& journal) : journal_(journal) {}
+    void BringUp(QWidget&, const QString& token, const std::function<void()>& bringUp) override {
+        journal_.push_back("BringUp:" + token.toStdString());
+        bringUp();
+    }
+
+private:
+    Journal& journal_;
 };
 
 class FakeStandardDialogs final : public platform::IStandardDialogs {

@@ -17,9 +17,8 @@ QStringList ToQt(const Journal& journal) {
 Harness::Harness()
     : clock(Day(2003, 3, 10)),
       dates(TLocaleDates::French(), clock),
-      services{dates,           dialogs, sound,
-               shell,           tray,    pump,
-               standardDialogs, printer, dir.path().toStdString(),
+      services{dates,      dialogs, sound,           shell,   tray,
+               activation, pump,    standardDialogs, printer, dir.path().toStdString(),
                dir.path()} {}
 
 Harness::~Harness() {

@@ -42,6 +42,7 @@ public:
     FakeSound sound{journal};
     FakeShell shell{journal};
     FakeTray tray{journal};
+    FakeActivation activation{journal};
     FakePump pump{journal};
     FakeStandardDialogs standardDialogs{journal};
     FakePrintService printer{journal};
