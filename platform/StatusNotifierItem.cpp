@@ -202,14 +202,12 @@ void TStatusNotifierPath::AskHosts(bool wait) {
 }
 
 void TStatusNotifierPath::TakeHostsAnswer(bool hosts) {
-    const bool wasPresent = HostPresent();
     hosts_ = hosts;
     if (showing_ && HostPresent() && !registered_ && registering_ == 0) {
         Register();
     }
-    if (HostPresent() != wasPresent) {
-        emit Changed();
-    }
+    // Also when the answer is the same: a refusal was forgotten since the question.
+    emit Changed();
 }
 
 void TStatusNotifierPath::WatcherOwnerChanged(const QString&, const QString&,
