@@ -98,6 +98,9 @@ TForm1::TForm1(TServices& services, QWidget* parent)
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
             &TForm1::TrayIconNotify);
+    // A panel that crashes or restarts while the window is hidden would leave no way back
+    // to it: the window comes up as from its icon.
+    connect(&services_.tray, &platform::ITrayIcon::HostGone, this, &TForm1::TrayIconNotify);
 }
 
 TForm1::~TForm1() = default;
@@ -173,7 +176,7 @@ void TForm1::ComeUp(const QString& activationToken) {
 }
 
 void TForm1::SbtMinimiserClick() {
-    // Without a notification area there would be no way back to the window.
+    // Without the icon in a notification area there would be no way back to the window.
     if (!services_.tray.IsAvailable() || !services_.tray.IsInstalled()) {
         services_.dialogs.ShowMessage(kPasDeZoneDeNotification);
         return;

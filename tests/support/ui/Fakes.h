@@ -90,6 +90,11 @@ public:
     }
     bool IsInstalled() const override { return installed_; }
     void PressLeftButton() { emit LeftButtonPressed(); }
+    // The notification area goes away, as when the panel crashes.
+    void LoseHost() {
+        available = false;
+        emit HostGone();
+    }
     bool available = true;
 
 private:
