@@ -117,6 +117,25 @@ Cp1252Encoding Utf8ToCp1252(std::string_view utf8) {
     return result;
 }
 
+std::string Utf8ToCp1252Replacing(std::string_view utf8, std::size_t* replaced) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const char32_t c = NextCodePoint(utf8, pos);
+        const auto byte = c == 0xFFFD ? std::nullopt : ByteOf(c);
+        if (!byte) {
+            ++count;
+        }
+        bytes += byte ? static_cast<char>(*byte) : '?';
+    }
+    if (replaced != nullptr) {
+        *replaced = count;
+    }
+    return bytes;
+}
+
 bool IsCp1252Representable(std::string_view utf8) {
     return Utf8ToCp1252(utf8).ok;
 }

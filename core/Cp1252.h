@@ -22,6 +22,10 @@ struct Cp1252Encoding {
 
 Cp1252Encoding Utf8ToCp1252(std::string_view utf8);
 
+// The bytes of a text with every character Windows-1252 cannot hold (and every malformed
+// sequence) written "?"; `replaced` counts them when given.
+std::string Utf8ToCp1252Replacing(std::string_view utf8, std::size_t* replaced = nullptr);
+
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool IsCp1252Representable(std::string_view utf8);
 bool IsCp1252Character(char32_t c);

@@ -58,8 +58,18 @@ TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesys
 // Writes the notes file, then the settings file: all 21 keys in one atomic replace that
 // keeps every line the program does not own. Raises the notes file's EFileError (the
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
-// line buffer.
-std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder);
+// line buffer. A character the files cannot hold never fails the save: it is written "?",
+// and `replaced`, when given, receives how many were.
+std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
+                                     std::size_t* replaced = nullptr);
+
+// A copy of the book in which every character the two files cannot hold (Windows-1252) is
+// "?", with how many were replaced; nullopt when the book holds none.
+struct TLivreEnregistrable {
+    TNoteBook livre;
+    std::size_t remplaces = 0;
+};
+std::optional<TLivreEnregistrable> LivreEnregistrable(const TNoteBook& book);
 
 // The settings file's bytes for the book: `old` (the file as it is) with the 21 keys written
 // into it. nullopt when a value cannot be written in Windows-1252.
