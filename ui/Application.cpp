@@ -7,8 +7,10 @@
 #include "core/Settings.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/BlockedClose.h"
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
@@ -30,6 +32,8 @@
 #include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTranslator>
+#include <cstdio>
+#include <exception>
 
 namespace veltrac::ui {
 
@@ -55,6 +59,17 @@ int RunApplication(int argc, char** argv) {
     }
     RemoveLeftoverTemporaries(folder.toStdString() + "/" + kNotesFileName);
     RemoveLeftoverTemporaries(folder.toStdString() + "/" + kSettingsFileName);
+    // Typing a killed run had not saved: its draft becomes a recovery copy, told below.
+    const std::filesystem::path recoveryRoot = RecoveryRoot();
+    if (recoveryRoot.empty()) {
+        std::fprintf(stderr, "Veltrac: %s\n", kPasDeDossierDeSecours);
+    }
+    try {
+        AdopterBrouillon(recoveryRoot, folder.toStdString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Veltrac: the draft of the last run was left as it is: %s\n",
+                     e.what());
+    }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
     platform::TTerminationWatcher termination;
 
@@ -72,9 +87,10 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{
-        dates, dialogs, sound, shell, tray, pump, standardDialogs, printer, folder.toStdString(),
-        folder};
+    TServices services{dates,           dialogs,     sound,
+                       shell,           tray,        pump,
+                       standardDialogs, printer,     folder.toStdString(),
+                       folder,          recoveryRoot};
 
     TForm1 form(services);
     // Logging out or being told to stop ends the program in whatever state it is (the
@@ -84,13 +100,18 @@ int RunApplication(int argc, char** argv) {
     QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [stop](QSessionManager&) { stop(); });
+    // With the display gone nothing can be shown or asked any more, and Qt ends the process:
+    // the program saves first, as for a stop.
+    platform::TDisplayLossGuard displayLoss(stop);
+    // A close asked for while a box is open waits for the box, on X11 as on Wayland.
+    platform::TBlockedCloseWatcher blockedClose(form, [&form] { form.CloseWhenFree(); });
     form.FormCreate();
     TSplash splash;
     form.SetSplash(&splash);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::TrayIconNotify);
-    TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
+    TellRecoveryCopies(dialogs, services.dataFolder, recoveryRoot);
     // Hidden in the tray, the program still warns of notes that fall due on a later day.
     platform::TDayChangeWatcher days;
     platform::TDbusNotifier notifier(QStringLiteral("veltrac"));

@@ -19,6 +19,7 @@
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -129,6 +130,7 @@ void TForm1::BuildPages() {
         connect(page->Titre, &QLineEdit::textChanged, this, titreChange[k - 1]);
         connect(page->DatN, &QLineEdit::textChanged, this, datChange[k - 1]);
         connect(page->Sbtsup, &QToolButton::clicked, this, supClick[k - 1]);
+        connect(page->Memo, &QPlainTextEdit::textChanged, this, &TForm1::Edited);
     }
 
     TabSheet8 = new TConfigurationPage;

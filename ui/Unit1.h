@@ -2,6 +2,7 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
+#include "core/Recovery.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
 #include "ui/Services.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace veltrac::ui {
 
 class TBufferPage;
 class TConfigurationPage;
+class TDraftKeeper;
 class TDueList;
 class TDueListPanel;
 class THelpWindow;
@@ -54,6 +57,16 @@ public:
     // Saves both files and raises the save's error (the window closes, or the program is
     // being stopped).
     void SaveNow();
+
+    // What the window holds, for the draft of unsaved typing.
+    TEtatNonEnregistre UnsavedState() const;
+    // The typing is safe in a recovery copy: the draft goes.
+    void KeptElsewhere();
+
+    // A close that arrives while a box, dialog or menu of the program is open (its own loop
+    // running): it is carried out once the program is back in its main loop, so that what
+    // the box was asked for is done and saved first, and no close is dropped.
+    void CloseWhenFree();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
@@ -140,6 +153,12 @@ private:
     void SauveConfig() override;
     // Writes both files; returns the notes file's lines.
     std::vector<std::string> SaveFiles();
+    // Says once in the run that a save wrote characters the files cannot hold as "?".
+    void TellReplacedCharacters();
+    // Something the files hold was edited.
+    void Edited();
+    // Runs a close that waited for the program's boxes, once back in the main loop.
+    void CloseIfFree();
 
     void BuildToolbar();
     void BuildFields();
@@ -185,6 +204,11 @@ private:
     // The notes file as read when the reader dropped lines: kept aside by the first save.
     std::optional<std::string> notesDroppedFrom_;
     bool showing_ = false;
+    // Characters written "?" by the last save, and whether the user was told in this run.
+    std::size_t replacedInLastSave_ = 0;
+    bool toldReplaced_ = false;
+    bool closeWaiting_ = false;
+    std::unique_ptr<TDraftKeeper> draft_;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;
     platform::TFontChoice fontDialogFont_;

@@ -396,7 +396,8 @@ void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
 
     QVERIFY(!h.form->close());
 
-    QCOMPARE(
+    // The error comes once the close is over.
+    QTRY_COMPARE(
         ToQt(h.journal),
         QStringList{
             QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path())});

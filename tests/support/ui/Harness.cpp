@@ -17,10 +17,17 @@ QStringList ToQt(const Journal& journal) {
 Harness::Harness()
     : clock(Day(2003, 3, 10)),
       dates(TLocaleDates::French(), clock),
-      services{dates,           dialogs, sound,
-               shell,           tray,    pump,
-               standardDialogs, printer, dir.path().toStdString(),
-               dir.path()} {}
+      services{dates,
+               dialogs,
+               sound,
+               shell,
+               tray,
+               pump,
+               standardDialogs,
+               printer,
+               dir.path().toStdString(),
+               dir.path(),
+               recovery.path().toStdString()} {}
 
 Harness::~Harness() {
     form.reset();
