@@ -10,22 +10,17 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
-from veltrac_e2e import (APP_NAME, NOW, check, check_equal, check_file, click,  # noqa: E402
-                         find, is_focused, is_showing, key, notes_lines, one_due_settings,
-                         run, type_text, wait_for, windows_1252)
+from veltrac_e2e import (APP_NAME, check, check_equal, check_file, click, find,  # noqa: E402
+                         is_focused, is_showing, key, notes_lines, run, type_text, wait_for,
+                         windows_1252)
 
 NOTES = {1: ["à effacer"], 2: ["Rendez-vous"]}
 ERASE_CAPTION = "Avertissement"
 
 
 def open_window(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
-    program.start(NOW)
-    program.answer_due_warning()
-    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
-    wait_for("the due-notes panel to close",
-             lambda: find(program.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
+    program.start_with_one_due(NOTES)
+    program.open_note()
 
 
 def ask_erase(program):

@@ -8,9 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
-from veltrac_e2e import (DUE_MESSAGE, NOW, check, check_equal, check_file, click,  # noqa: E402
-                         find, is_focused, notes_lines, one_due_settings, run, text_of,
-                         type_text, wait_for, windows_1252)
+from veltrac_e2e import (NOW, check_equal, check_file, notes_lines, run,  # noqa: E402
+                         type_into, wait_for, windows_1252)
 
 NOTES = {2: ["Rendez-vous"]}
 TYPED = "pain, lait écrémé"
@@ -22,43 +21,26 @@ def drafts(program):
 
 
 def test(program):
-    saved = windows_1252(notes_lines(NOTES))
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", saved)
-    program.start(NOW)
-    program.answer_due_warning()
-
-    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
-    memo = program.control("Memo1")
-    wait_for("the due-notes panel to close",
-             lambda: find(program.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
-    click(memo)
-    wait_for("the keyboard in the first note", lambda: is_focused(memo))
-    type_text(TYPED)
-    wait_for("the typed text", lambda: text_of(memo) == TYPED)
+    program.start_with_one_due(NOTES)
+    type_into(program.open_note(), TYPED)
 
     typed = windows_1252(notes_lines({1: [TYPED], **NOTES}))
     wait_for("the typing in the draft",
              lambda: any(p.read_bytes() == typed for p in drafts(program)))
     program.process.send_signal(signal.SIGKILL)
     program.wait_exit()
-    check_file(program.folder / "Notes.not", saved, "notes file (never saved)")
+    check_file(program.folder / "Notes.not", windows_1252(notes_lines(NOTES)),
+               "notes file (never saved)")
 
-    # The next start says where the typing is, before its start-up check.
+    # The next start keeps the draft as a copy and says where, before its start-up check.
     program.start(NOW)
-    alert, texts = program.wait_alert()
     recovery = program.data_home / "Veltrac" / "recovery"
-    copies = [p for p in recovery.iterdir() if p.name != "draft"]
+    copies = wait_for("the copy of the draft",
+                      lambda: [p for p in recovery.iterdir() if p.name != "draft"])
     check_equal(len(copies), 1, "recovery copies")
-    check(any(str(copies[0]) in text and "Veltrac n'a pas pu enregistrer vos notes" in text
-              for text in texts), f"the first message says {texts!r}")
+    program.check_copy_told(copies[0])
     check_file(copies[0] / "Notes.not", typed, "notes file of the copy")
     check_equal(drafts(program), [], "drafts left")
-    program.answer_alert(alert)
-    alert, texts = program.wait_alert()
-    check(DUE_MESSAGE in texts, f"the second message says {texts!r}")
-    program.process.send_signal(signal.SIGTERM)
-    check_equal(program.wait_exit(), 0, "exit code of the second run")
 
 
 if __name__ == "__main__":

@@ -9,27 +9,16 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 from selection import SelectionOwner  # noqa: E402
-from veltrac_e2e import (NOW, check_equal, check_file, click, click_at, extents,  # noqa: E402
-                         find, is_focused, key, notes_lines, one_due_settings, run, text_of,
-                         type_text, wait_for, windows_1252)
+from veltrac_e2e import (check_equal, check_file, click_at, extents, key,  # noqa: E402
+                         notes_lines, run, text_of, type_text, wait_for, windows_1252)
 
 NOTES = {2: ["Rendez-vous"]}
 ZWNJ, ZWJ, EMOJI = "\u200c", "\u200d", "\U0001F600"
 
 
 def test(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
-    program.start(NOW)
-    program.answer_due_warning()
-
-    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
-    memo = program.control("Memo1")
-    wait_for("the due-notes panel to close",
-             lambda: find(program.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
-    click(memo)
-    wait_for("the keyboard in the first note", lambda: is_focused(memo))
-
+    program.start_with_one_due(NOTES)
+    memo = program.open_note()
     type_text(f"a{ZWNJ}b{ZWJ}c{EMOJI}d")
     wait_for("the typed letters", lambda: text_of(memo) == "abcd")
 
