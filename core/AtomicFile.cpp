@@ -1,5 +1,8 @@
 #include "core/AtomicFile.h"
 
+#include "core/AccessCopy.h"
+#include "core/FollowedPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,34 +30,29 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::string TemporaryPrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + kTemporaryInfix;
+std::string TemporaryPrefix(const std::string& name) {
+    return "." + name + kTemporaryInfix;
 }
 
-// Opens a new file beside `target` with a name no one else uses, readable by its owner only
-// until the caller gives it its final bits.
-int CreateTemporary(const std::filesystem::path& target, mode_t mode,
-                    std::filesystem::path& tempPath) {
+// Opens a new file beside `target` with a name no one else uses.
+TFd CreateTemporary(const TFollowedPath& target, mode_t mode, std::string& tempName) {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
-        tempPath = target;
-        tempPath.replace_filename(TemporaryPrefix(target) +
-                                  std::to_string(random() % 1000000000ULL));
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
+        tempName = TemporaryPrefix(target.name) + std::to_string(random() % 1000000000ULL);
+        TFd fd(::openat(target.folder.Get(), tempName.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.Valid() || errno != EEXIST) {
             return fd;
         }
     }
-    return -1;
+    return TFd();
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+void SyncFolder(const TFollowedPath& target) {
+    const TFd fd(::openat(target.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) {
+        ::fsync(fd.Get());
     }
 }
 
@@ -70,82 +68,82 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
     return true;
 }
 
-}  // namespace
-
-std::filesystem::path FinalTarget(const std::filesystem::path& path) {
-    std::filesystem::path current = path;
-    // The system's own limit on a chain of links; a loop ends here and then fails to open.
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) {
-            return current;
-        }
-        const std::filesystem::path next = std::filesystem::read_symlink(current, ec);
-        if (ec) {
-            return current;
-        }
-        current = next.is_absolute() ? next : (current.parent_path() / next).lexically_normal();
-    }
-    return current;
-}
-
-TFileWriteStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                       TReplaceNeeds needs) {
-    const std::filesystem::path target = FinalTarget(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) {
+// Writes `bytes` into a new file beside `target` and renames it over `target`. The new file
+// is created with `createMode`, then given the access of `accessFrom` when there is one.
+TFileWriteStatus WriteAndRename(const TFollowedPath& target, std::string_view bytes,
+                                mode_t createMode, const TFollowedPath* accessFrom) {
+    std::string temp;
+    TFd fd = CreateTemporary(target, createMode, temp);
+    if (!fd.Valid()) {
         return TFileWriteStatus::CannotCreate;
     }
-    if (exists) {
-        const int wanted = needs == TReplaceNeeds::ReadWrite ? (R_OK | W_OK) : W_OK;
-        if (!S_ISREG(old.st_mode) ||
-            ::faccessat(AT_FDCWD, target.c_str(), wanted, AT_EACCESS) != 0) {
-            return TFileWriteStatus::CannotCreate;
-        }
-    }
-
-    std::filesystem::path temp;
-    const int fd = CreateTemporary(target, exists ? S_IRUSR | S_IWUSR : 0666, temp);
-    if (fd < 0) {
+    const int folder = target.folder.Get();
+    if (accessFrom != nullptr && !CopyAccess(fd.Get(), *accessFrom)) {
+        ::unlinkat(folder, temp.c_str(), 0);
         return TFileWriteStatus::CannotCreate;
     }
-    bool ok = true;
-    if (exists) {
-        // The group first (a change of group may clear the set-group-id bit), then the bits.
-        if (old.st_gid != ::getegid()) {
-            [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-        }
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    }
+    bool ok = WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    ok = (::close(fd.Release()) == 0) && ok;
     if (!ok) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return TFileWriteStatus::CannotCreate;
-    }
-    ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(folder, temp.c_str(), 0);
         return TFileWriteStatus::WriteFailed;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (::renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0) {
+        ::unlinkat(folder, temp.c_str(), 0);
         return TFileWriteStatus::CannotCreate;
     }
-    SyncFolder(target.parent_path());
+    SyncFolder(target);
     return TFileWriteStatus::Ok;
 }
 
+// Whether the user could open the existing file at the end of `target` as `needs` says.
+bool MayReplace(const TFollowedPath& target, TReplaceNeeds needs) {
+    const int wanted = needs == TReplaceNeeds::ReadWrite ? (R_OK | W_OK) : W_OK;
+    return S_ISREG(target.st.st_mode) &&
+           ::faccessat(target.folder.Get(), target.name.c_str(), wanted, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+TFileWriteStatus ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       TReplaceNeeds needs) {
+    const auto target = FollowForSave(path);
+    if (!target) {
+        return TFileWriteStatus::CannotCreate;
+    }
+    if (!target->exists) {
+        return WriteAndRename(*target, bytes, 0666, nullptr);
+    }
+    if (!MayReplace(*target, needs)) {
+        return TFileWriteStatus::CannotCreate;
+    }
+    return WriteAndRename(*target, bytes, S_IRUSR | S_IWUSR, &*target);
+}
+
+TFileWriteStatus ReplaceWithCopyOf(const std::filesystem::path& path, std::string_view bytes,
+                                   const std::filesystem::path& original) {
+    const auto target = FollowForSave(path);
+    const auto source = FollowForSave(original);
+    if (!target || !source || (target->exists && !MayReplace(*target, TReplaceNeeds::Write))) {
+        return TFileWriteStatus::CannotCreate;
+    }
+    return WriteAndRename(*target, bytes, S_IRUSR | S_IWUSR, source->exists ? &*source : nullptr);
+}
+
 int RemoveLeftoverTemporaries(const std::filesystem::path& path) {
-    const std::filesystem::path target = FinalTarget(path);
-    const std::filesystem::path folder =
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    const std::string prefix = TemporaryPrefix(target);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
+    const auto target = FollowForSave(path);
+    if (!target) {
         return 0;
     }
+    const int listing = ::openat(target->folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return 0;
+    }
+    const std::string prefix = TemporaryPrefix(target->name);
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
@@ -163,11 +161,9 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& path) {
     return removed;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
+namespace {
+
+std::optional<std::string> ReadAll(int fd) {
     std::string content;
     char buffer[65536];
     while (true) {
@@ -176,16 +172,48 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
             if (errno == EINTR) {
                 continue;
             }
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) {
-            break;
+            return content;
         }
         content.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return content;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    const TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return std::nullopt;
+    }
+    return ReadAll(fd.Get());
+}
+
+TFileBeforeSave ReadBeforeSave(const std::filesystem::path& path) {
+    using TState = TFileBeforeSave::TState;
+    const auto target = FollowForSave(path);
+    if (!target) {
+        return {TState::Unreadable, {}};
+    }
+    if (!target->exists) {
+        return {TState::Missing, {}};
+    }
+    if (!S_ISREG(target->st.st_mode)) {
+        return {TState::Unreadable, {}};
+    }
+    // Blocking: a file shared by a file server may make the open wait for its lease.
+    const TFd fd(
+        ::openat(target->folder.Get(), target->name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat opened {};
+    auto bytes = fd.Valid() && ::fstat(fd.Get(), &opened) == 0 && S_ISREG(opened.st_mode)
+                     ? ReadAll(fd.Get())
+                     : std::nullopt;
+    if (!bytes) {
+        return {TState::Unreadable, {}};
+    }
+    return {TState::Read, std::move(*bytes)};
 }
 
 }  // namespace veltrac

@@ -102,8 +102,22 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
 
 void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes) {
     const std::filesystem::path path = folder / kNotesBackupName;
-    if (ReplaceFileAtomically(path, bytes) != TFileWriteStatus::Ok) {
+    if (ReplaceWithCopyOf(path, bytes, folder / kNotesFileName) != TFileWriteStatus::Ok) {
         throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
+    }
+}
+
+void GarderNotesNonLues(const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kNotesFileName;
+    const TFileBeforeSave now = ReadBeforeSave(path);
+    switch (now.state) {
+        case TFileBeforeSave::TState::Missing:
+            break;
+        case TFileBeforeSave::TState::Read:
+            GarderCopieNotes(folder, now.bytes);
+            break;
+        case TFileBeforeSave::TState::Unreadable:
+            throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
     }
 }
 

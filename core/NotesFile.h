@@ -45,8 +45,15 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
                                           const std::filesystem::path& folder);
 
 // Keeps `bytes` (the notes file as read) as the notes backup of `folder`, replacing an older
-// one. Raises EFileError "Impossible de créer le fichier %s" with the backup's name.
+// one, with the access of the notes file. Raises EFileError "Impossible de créer le fichier %s"
+// with the backup's name.
 void GarderCopieNotes(const std::filesystem::path& folder, std::string_view bytes);
+
+// Before the first save that replaces a notes file the start could not read: keeps it, as it
+// is now, as the notes backup (nothing when it is still missing). Raises EFileError
+// "Impossible de créer le fichier %s" with the notes file's name when it is there but still
+// cannot be read: it is then left alone.
+void GarderNotesNonLues(const std::filesystem::path& folder);
 
 inline constexpr std::string_view kCannotOpenFile = "Impossible d'ouvrir le fichier %s";
 inline constexpr std::string_view kCannotCreateFile = "Impossible de créer le fichier %s";

@@ -40,41 +40,59 @@ void LireReglages(TNoteBook& book, const TProfileFile& ini) {
     book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
 }
 
-void LireParametres(TNoteBook& book, const std::filesystem::path& folder) {
+bool Present(const std::filesystem::path& path) {
+    // A name that cannot be looked at, or a dangling link, counts as there.
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+void LireParametres(TNoteBook& book, const std::filesystem::path& folder, TFichiersLus& lus) {
     // A settings file that is missing or unreadable reads as empty: every key its default.
-    LireReglages(book,
-                 TProfileFile(ReadWholeFile(folder / kSettingsFileName).value_or(std::string())));
+    const std::filesystem::path path = folder / kSettingsFileName;
+    const auto bytes = ReadWholeFile(path);
+    lus.reglagesNonLus = !bytes;
+    if (!bytes && Present(path)) {
+        lus.erreurReglages = FormatMessage(kCannotOpenFile, path.string());
+    }
+    LireReglages(book, TProfileFile(bytes.value_or(std::string())));
 }
 
 }  // namespace
 
-TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
+                           TFichiersLus* lus) {
+    TFichiersLus ignored;
+    TFichiersLus& read = lus != nullptr ? *lus : ignored;
+    read = TFichiersLus();
     TLitConfigResult result;
     try {
-        result.notesBuffer = ChargerNotes(book, folder, &result.notesDroppedFrom);
+        result.notesBuffer = ChargerNotes(book, folder, &read.notesDroppedFrom);
     } catch (const EFileError&) {
+        read.notesNonLus = true;
         // The settings are read all the same, on the error's way out.
-        LireParametres(book, folder);
+        LireParametres(book, folder, read);
         throw;
     }
-    LireParametres(book, folder);
+    LireParametres(book, folder, read);
     return result;
 }
 
 bool DossierVierge(const std::filesystem::path& folder) {
-    // A name that cannot be looked at, or a dangling link, counts as there: the ordinary
-    // reading then reports what is wrong.
-    const auto absent = [&folder](const char* name) {
-        std::error_code ec;
-        return std::filesystem::symlink_status(folder / name, ec).type() ==
-               std::filesystem::file_type::not_found;
-    };
-    return absent(kSettingsFileName) && absent(kNotesFileName);
+    // The ordinary reading reports what is wrong with a name that is there.
+    return !Present(folder / kSettingsFileName) && !Present(folder / kNotesFileName);
 }
 
-TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder) {
+TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder,
+                                             TFichiersLus* lus) {
     if (!DossierVierge(folder)) {
-        return LitConfig(book, folder);
+        return LitConfig(book, folder, lus);
+    }
+    if (lus != nullptr) {
+        // Nothing was read: files that appear before the first save are kept.
+        *lus = TFichiersLus();
+        lus->notesNonLus = true;
+        lus->reglagesNonLus = true;
     }
     // Nothing was ever saved here: the notes start as a clear-all of today leaves them.
     LireReglages(book, TProfileFile(std::string()));
@@ -125,6 +143,22 @@ void ForEachSavedText(Book& book, const Visit& visit) {
     }
 }
 
+// The notes file's part of a save: its backup first when the reading asked for one.
+std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesystem::path& folder,
+                                     TFichiersLus* lus) {
+    if (lus != nullptr && lus->notesDroppedFrom) {
+        GarderCopieNotes(folder, *lus->notesDroppedFrom);
+    } else if (lus != nullptr && lus->notesNonLus) {
+        GarderNotesNonLues(folder);
+    }
+    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
+    if (lus != nullptr) {
+        lus->notesDroppedFrom.reset();
+        lus->notesNonLus = false;
+    }
+    return buffer;
+}
+
 }  // namespace
 
 std::optional<TLivreEnregistrable> LivreEnregistrable(const TNoteBook& book) {
@@ -147,30 +181,41 @@ std::optional<TLivreEnregistrable> LivreEnregistrable(const TNoteBook& book) {
 }
 
 std::vector<std::string> SauveConfig(const TNoteBook& givenBook,
-                                     const std::filesystem::path& folder, std::size_t* replaced) {
+                                     const std::filesystem::path& folder, TFichiersLus* lus,
+                                     std::size_t* replaced) {
     // A character the files cannot hold must not keep the notes from being saved at all.
     const std::optional<TLivreEnregistrable> fixed = LivreEnregistrable(givenBook);
     const TNoteBook& book = fixed ? fixed->livre : givenBook;
     if (replaced != nullptr) {
         *replaced = fixed ? fixed->remplaces : 0;
     }
-    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
+    std::vector<std::string> buffer = SauverNotes(book, folder, lus);
 
     const std::filesystem::path path = folder / kSettingsFileName;
     const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
     // Lines the program does not own are kept, so the old file must be read whole first;
     // a file that exists but cannot be read must not be overwritten. (A link whose target
     // does not exist yet counts as missing: the save creates the target.)
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec) || ec;
-    const auto old = ReadWholeFile(path);
-    if (exists && !old) {
+    const TFileBeforeSave old = ReadBeforeSave(path);
+    if (old.state == TFileBeforeSave::TState::Unreadable) {
         throw EFileError(failure);
     }
-    const auto bytes = SettingsFileBytes(book, old.value_or(std::string()));
-    if (!bytes ||
-        ReplaceFileAtomically(path, *bytes, TReplaceNeeds::ReadWrite) != TFileWriteStatus::Ok) {
+    const auto bytes = SettingsFileBytes(book, old.bytes);
+    if (!bytes) {
         throw EFileError(failure);
+    }
+    if (lus != nullptr && lus->reglagesNonLus && old.state == TFileBeforeSave::TState::Read) {
+        // Its keys were not read: the values about to replace them are defaults.
+        const std::filesystem::path backup = folder / kSettingsBackupName;
+        if (ReplaceWithCopyOf(backup, old.bytes, path) != TFileWriteStatus::Ok) {
+            throw EFileError(FormatMessage(kCannotWriteSettings, backup.string()));
+        }
+    }
+    if (ReplaceFileAtomically(path, *bytes, TReplaceNeeds::ReadWrite) != TFileWriteStatus::Ok) {
+        throw EFileError(failure);
+    }
+    if (lus != nullptr) {
+        lus->reglagesNonLus = false;
     }
     return buffer;
 }

@@ -11,6 +11,8 @@
 namespace veltrac {
 
 inline constexpr const char* kSettingsFileName = "Veltrac.ini";
+// The settings file as it was, kept before a save writes over a file the start did not read.
+inline constexpr const char* kSettingsBackupName = "Veltrac.ini.bak";
 inline constexpr std::string_view kCannotWriteSettings = "Impossible d'écrire dans %s";
 
 // The 21 keys of the settings file, in the order they are read and written.
@@ -37,15 +39,29 @@ std::string TitreKey(int k);  // "Titre 1"
 // reports once the settings are read.
 struct TLitConfigResult {
     std::vector<std::string> notesBuffer;
+};
+
+// What the start's reading leaves to the saves: a data file whose content is not all in the
+// book is kept aside (its ".bak") by the first save that replaces it.
+struct TFichiersLus {
     // The notes file as read, when the reader dropped some of its lines (see GarderCopieNotes).
     std::optional<std::string> notesDroppedFrom;
+    // Not read at start (missing, or there but unreadable): if the file is there when the
+    // first save comes, it is kept as it is then (see GarderNotesNonLues).
+    bool notesNonLus = false;
+    bool reglagesNonLus = false;
+    // "Impossible d'ouvrir le fichier %s" when the settings file was there but could not be
+    // read: its keys then took their defaults, which the user must be told.
+    std::optional<std::string> erreurReglages;
 };
 
 // Reads the notes file, then the settings file of `folder`, into the book: stored fields,
-// print captions, then the stored reminder choice. A missing settings file gives the
-// defaults. When the notes file cannot be read the settings are still read (else the next
-// save would write initial values over them), and then its EFileError is raised.
-TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
+// print captions, then the stored reminder choice. A missing or unreadable settings file
+// gives the defaults. When the notes file cannot be read the settings are still read (else
+// the next save would write initial values over them), and then its EFileError is raised.
+// `lus`, when given, receives what the saves must know of the reading, failed or not.
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
+                           TFichiersLus* lus = nullptr);
 
 // Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
 bool DossierVierge(const std::filesystem::path& folder);
@@ -53,15 +69,18 @@ bool DossierVierge(const std::filesystem::path& folder);
 // LitConfig, except in a folder where nothing was ever saved: a first start is no failure, so
 // the book starts as clearing all notes leaves it on that day (Datejour today, titles "Note1"
 // to "Note7" due 31 days later, no text) with the default options, and nothing is raised.
-TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder);
+TLitConfigResult LitConfigOuPremierDemarrage(TNoteBook& book, const std::filesystem::path& folder,
+                                             TFichiersLus* lus = nullptr);
 
 // Writes the notes file, then the settings file: all 21 keys in one atomic replace that
 // keeps every line the program does not own. Raises the notes file's EFileError (the
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
-// line buffer. A character the files cannot hold never fails the save: it is written "?",
-// and `replaced`, when given, receives how many were.
+// line buffer. With `lus`, each file is first kept aside as it says, and `lus` is updated
+// once the file is replaced; a settings file not read at start that still cannot be read
+// fails as "Impossible d'écrire dans %s", its backup too. A character the files cannot hold
+// never fails the save: it is written "?", and `replaced`, when given, receives how many were.
 std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
-                                     std::size_t* replaced = nullptr);
+                                     TFichiersLus* lus = nullptr, std::size_t* replaced = nullptr);
 
 // A copy of the book in which every character the two files cannot hold (Windows-1252) is
 // "?", with how many were replaced; nullopt when the book holds none.

@@ -2,29 +2,63 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 class QLocalServer;
 
 namespace veltrac::platform {
 
+// Where the lock of the single instance may live, as the desktop gives them.
+struct TLockFolderPlaces {
+    QString runtimeFolder;               // $XDG_RUNTIME_DIR
+    std::function<QString()> qtRuntime;  // Qt's runtime folder, asked only when needed
+    QString cacheHome;                   // $XDG_CACHE_HOME
+    QString home;                        // $HOME
+    QString temporary = QStringLiteral("/tmp");
+};
+
+// The first private folder of the places: the runtime folder, Qt's, else one the program
+// makes for itself under the user's cache folder ("Veltrac") or under the temporary folder
+// ("veltrac-<uid>"). Private: an absolute path to a folder (not a link) of the user's that no
+// one else may enter, short enough for the socket's name. Empty when there is none: the
+// program must then not start unguarded.
+QString ChooseLockFolder(const TLockFolderPlaces& places);
+
 // One program per data folder: two copies on the same files would each overwrite the
 // other's edits. The first start holds a lock for the life of its process (the system
 // releases it however the process ends) and listens on a local socket named from the
-// folder; a later start finds the lock taken, asks the first to come up, and ends.
+// folder; a later start finds the lock taken, asks the first to come up, and ends. A first
+// program that is closing no longer answers; the later start waits for it to end and then
+// starts itself.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `lockFolder` holds the lock files (the user's runtime folder in the program).
+    enum class TStart {
+        Alone,         // this process now holds the folder and listens for later starts
+        BroughtUp,     // another process holds it, and has answered that it comes up
+        NotAnswering,  // another process holds it, and neither answered nor ended in time
+        Failed,        // the lock could not be had at all (see Failure)
+    };
+
+    // `lockFolder` holds the lock files (see ChooseLockFolder).
     TSingleInstance(const QString& dataFolder, const QString& lockFolder,
                     QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // True when this process is now the folder's program: it then listens for requests.
-    // False when another process holds the folder; that one has been asked to come up
-    // (as far as it could be reached within about a second).
-    bool Acquire();
+    // Takes the folder, or asks the process holding it to come up, waiting up to `wait` for
+    // it to answer or end.
+    TStart Acquire(std::chrono::milliseconds wait = std::chrono::seconds(10));
+    // Why Acquire failed, for the log.
+    QString Failure() const { return failure_; }
+    // The lock file and the socket in the lock folder (empty without one).
+    QString LockPath() const { return lockPath_; }
+    QString SocketPath() const { return socketPath_; }
 
-    // The user's runtime folder ($XDG_RUNTIME_DIR, else a private folder Qt provides).
+    // The program is ending: later starts are no longer answered (they wait for the end).
+    void StopListening();
+
+    // ChooseLockFolder over this process's environment.
     static QString DefaultLockFolder();
 
 signals:
@@ -32,12 +66,15 @@ signals:
     void ComeUpRequested();
 
 private:
-    void AskRunningToComeUp() const;
+    bool AskRunningToComeUp(std::chrono::steady_clock::time_point deadline) const;
+    void Listen();
     void OnConnection();
 
     QString lockPath_;
     QString socketPath_;
+    QString failure_;
     int lockFd_ = -1;
+    bool listening_ = false;
     QLocalServer* server_ = nullptr;
 };
 

@@ -37,6 +37,16 @@
 
 namespace veltrac::ui {
 
+namespace {
+
+constexpr const char* kDejaLanceSansReponse =
+    "Veltrac est déjà lancé sur ce dossier, mais ne répond pas";
+constexpr const char* kVerrouImpossible =
+    "Veltrac ne peut pas démarrer : aucun dossier privé ne lui permet de s'assurer qu'il est "
+    "seul à utiliser vos notes";
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::ApplicationTitle());
@@ -51,14 +61,28 @@ int RunApplication(int argc, char** argv) {
         QApplication::installTranslator(&translator);
     }
     // One program per data folder: a second start brings the first one up and ends, before
-    // it reads or writes anything.
+    // it reads or writes anything; one started while the first is closing waits for it to
+    // end. Without the lock the program does not run: a copy unguarded would overwrite the
+    // other's notes.
     const QString folder = platform::ExecutableFolder();
     platform::TSingleInstance instance(folder, platform::TSingleInstance::DefaultLockFolder());
-    if (!instance.Acquire()) {
-        return 0;
+    switch (instance.Acquire()) {
+        case platform::TSingleInstance::TStart::Alone:
+            break;
+        case platform::TSingleInstance::TStart::BroughtUp:
+            return 0;
+        case platform::TSingleInstance::TStart::NotAnswering:
+            platform::TQtDialogs().ShowError(kDejaLanceSansReponse);
+            return 1;
+        case platform::TSingleInstance::TStart::Failed:
+            std::fprintf(stderr, "Veltrac: %s\n", instance.Failure().toLocal8Bit().constData());
+            platform::TQtDialogs().ShowError(kVerrouImpossible);
+            return 1;
     }
-    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kNotesFileName);
-    RemoveLeftoverTemporaries(folder.toStdString() + "/" + kSettingsFileName);
+    for (const char* name :
+         {kNotesFileName, kSettingsFileName, kNotesBackupName, kSettingsBackupName}) {
+        RemoveLeftoverTemporaries(folder.toStdString() + "/" + name);
+    }
     // Typing a killed run had not saved: its draft becomes a recovery copy, told below.
     const std::filesystem::path recoveryRoot = RecoveryRoot();
     if (recoveryRoot.empty()) {
@@ -108,6 +132,9 @@ int RunApplication(int argc, char** argv) {
     form.FormCreate();
     TSplash splash;
     form.SetSplash(&splash);
+    // Closed and saved: a later start now waits for this process to end rather than be
+    // answered by a window that is gone.
+    QObject::connect(&form, &TForm1::Closed, &instance, &platform::TSingleInstance::StopListening);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::TrayIconNotify);

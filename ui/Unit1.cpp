@@ -128,13 +128,19 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder);
-        notesDroppedFrom_ = std::move(read.notesDroppedFrom);
+        TLitConfigResult read =
+            veltrac::LitConfigOuPremierDemarrage(book_, services_.dataFolder, &lus_);
         SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
     });
     ShowBook();
-    if (readError) {
-        services_.dialogs.ShowError(*readError);
+    if (readError || lus_.erreurReglages) {
+        // A settings file that could not be read is a failed reading too, reported after the
+        // notes file's.
+        for (const auto& error : {readError, lus_.erreurReglages}) {
+            if (error) {
+                services_.dialogs.ShowError(*error);
+            }
+        }
         // The settings were read: their colour and font apply as on any start.
         RunHandler([this] { ChargerOptionsNotes(); });
     } else {
@@ -334,13 +340,8 @@ void TForm1::SauveConfig() {
 }
 
 std::vector<std::string> TForm1::SaveFiles() {
-    const TNoteBook& book = BookWithLines();
-    if (notesDroppedFrom_) {
-        GarderCopieNotes(services_.dataFolder, *notesDroppedFrom_);
-        notesDroppedFrom_.reset();
-    }
     std::vector<std::string> lines =
-        veltrac::SauveConfig(book, services_.dataFolder, &replacedInLastSave_);
+        veltrac::SauveConfig(BookWithLines(), services_.dataFolder, &lus_, &replacedInLastSave_);
     draft_->Saved();
     return lines;
 }

@@ -3,6 +3,7 @@
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
 #include "core/Recovery.h"
+#include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
 #include "ui/Services.h"
@@ -201,8 +202,8 @@ private:
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     TSplash* splash_ = nullptr;
-    // The notes file as read when the reader dropped lines: kept aside by the first save.
-    std::optional<std::string> notesDroppedFrom_;
+    // What the start could not read, or read only in part: kept aside by the first save.
+    TFichiersLus lus_;
     bool showing_ = false;
     // Characters written "?" by the last save, and whether the user was told in this run.
     std::size_t replacedInLastSave_ = 0;

@@ -120,7 +120,7 @@ TEST(SaveTest, CharactersTheFilesCannotHoldAreWrittenAsQuestionMarks) {
         TNoteBook book(f.dates);
         c.edit(book);
         std::size_t replaced = 99;
-        SauveConfig(book, dir.Path(), &replaced);
+        SauveConfig(book, dir.Path(), nullptr, &replaced);
         EXPECT_EQ(replaced, c.replaced) << c.name;
         EXPECT_EQ(dir.Read("Notes.not"), c.notes) << c.name;
         EXPECT_NE(dir.Read("Veltrac.ini").find(c.settingsLine + "\r\n"), std::string::npos)

@@ -7,15 +7,14 @@
 #include "core/Recovery.h"
 #include "core/Settings.h"
 
+#include "OrdinaryUser.h"
 #include "TestFolder.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -27,54 +26,16 @@
 namespace veltrac {
 namespace {
 
+using test::AsOrdinaryUser;
 using test::DateFixture;
+using test::kOtherGid;
+using test::kOtherUid;
+using test::ModeOf;
 using test::TestFolder;
 
 using test::kOldNotes;
 using test::kOldSettings;
 const std::string kNewNotes = "N1!nouvelle note\r\n";
-
-// The unprivileged user a test run as root acts as ("nobody").
-constexpr uid_t kOtherUid = 65534;
-constexpr gid_t kOtherGid = 65534;
-
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Runs `step` in a child process as an ordinary user (root drops to "nobody": root may
-// write any file, a user may not) and returns what it returned.
-std::string AsOrdinaryUser(const std::function<std::string()>& step) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        return "pipe failed";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string out;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGid) != 0 ||
-                                 ::setuid(kOtherUid) != 0)) {
-            out = "could not drop privileges";
-        } else {
-            out = step();
-        }
-        [[maybe_unused]] const ssize_t n = ::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return out;
-}
 
 class SavePathTest : public ::testing::Test {
 public:  // the cases' set-ups use the helpers
@@ -85,9 +46,9 @@ public:  // the cases' set-ups use the helpers
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     }
 
-    std::string SaveError() {
+    std::string SaveError(TFichiersLus* lus = nullptr) {
         try {
-            SauveConfig(book, folder);
+            SauveConfig(book, folder, lus);
         } catch (const EFileError& e) {
             return e.Message();
         }
@@ -175,6 +136,8 @@ TEST_F(SavePathTest, FilesTheUserCannotWriteAreLeftAsTheyAre) {
 }
 
 TEST_F(SavePathTest, LinksStayLinksAndTheirTargetsAreReplaced) {
+    // A folder no one else may change: links in it are followed.
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
     std::filesystem::create_directory(dir / "synced");
     dir.Write("synced/notes", kOldNotes);
     dir.Write("synced/settings", kOldSettings);
@@ -206,12 +169,15 @@ std::string Octal(mode_t mode) {
     return text;
 }
 
-// Watches the folder during a save and records the permission bits of its temporary file
-// when it appears and once its bytes are written: "created 0600 written 0640".
+// Watches the folder during a save and records the permission bits of the temporary file of
+// `name` when it appears and once its bytes are written: "created 0600 written 0640".
 class TemporaryWatcher {
 public:
-    explicit TemporaryWatcher(const std::filesystem::path& folder)
-        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), folder_(folder) {
+    explicit TemporaryWatcher(const std::filesystem::path& folder,
+                              const std::string& name = "Notes.not")
+        : fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)),
+          folder_(folder),
+          prefix_("." + name + ".tmp") {
         ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY);
         thread_ = std::thread([this] { Run(); });
     }
@@ -245,7 +211,7 @@ private:
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + i);
                 const std::string name = e->len ? e->name : "";
                 i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                if (name.rfind(".Notes.not.tmp", 0) != 0) {
+                if (name.rfind(prefix_, 0) != 0) {
                     continue;
                 }
                 struct stat st {};
@@ -269,6 +235,7 @@ private:
 
     int fd_;
     std::filesystem::path folder_;
+    std::string prefix_;
     std::atomic<bool> stop_{false};
     std::string seen_;
     std::thread thread_;
@@ -312,6 +279,7 @@ TEST_F(SavePathTest, TemporaryFileNeverShowsMoreThanTheFinalFile) {
 }
 
 TEST_F(SavePathTest, LeftoversOfAKilledSaveGoAtTheNextStart) {
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
     std::filesystem::create_directory(dir / "target");
     std::filesystem::create_symlink("target/real.ini", dir / "Veltrac.ini");
     struct Case {
@@ -327,6 +295,9 @@ TEST_F(SavePathTest, LeftoversOfAKilledSaveGoAtTheNextStart) {
         {"Notes.not.tmp12", false},
         {".Veltrac.ini.tmp7", false},  // the settings file is a link: its saves are elsewhere
         {".Autre.not.tmp5", false},
+        {".Notes.not.bak.tmp31", true},  // the backups' too
+        {".Veltrac.ini.bak.tmp8", true},
+        {".Notes.not.bak.tmp", false},
     };
     for (const Case& c : cases) {
         dir.Write(c.name, "x");
@@ -337,8 +308,10 @@ TEST_F(SavePathTest, LeftoversOfAKilledSaveGoAtTheNextStart) {
     std::filesystem::create_symlink("precious", dir / ".Notes.not.tmp66");
 
     EXPECT_EQ(RemoveLeftoverTemporaries(dir / "Notes.not") +
-                  RemoveLeftoverTemporaries(dir / "Veltrac.ini"),
-              3);
+                  RemoveLeftoverTemporaries(dir / "Veltrac.ini") +
+                  RemoveLeftoverTemporaries(dir / "Notes.not.bak") +
+                  RemoveLeftoverTemporaries(dir / "Veltrac.ini.bak"),
+              5);
     for (const Case& c : cases) {
         EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
     }
@@ -364,14 +337,150 @@ TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
         SCOPED_TRACE(c.name);
         dir.Write("Notes.not", c.file);
         TNoteBook read(f.dates);
-        const TLitConfigResult result = LitConfig(read, dir.Path());
-        ASSERT_EQ(result.notesDroppedFrom.has_value(), c.kept);
+        TFichiersLus lus;
+        LitConfig(read, dir.Path(), &lus);
+        ASSERT_EQ(lus.notesDroppedFrom.has_value(), c.kept);
         if (c.kept) {
             dir.Write("Notes.not.bak", "an older copy");
-            GarderCopieNotes(dir.Path(), *result.notesDroppedFrom);
+            GarderCopieNotes(dir.Path(), *lus.notesDroppedFrom);
             EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
         }
     }
+}
+
+// A file the start could not read holds what the book lacks: the first save that replaces it
+// keeps it first, as it is then, or fails and leaves it alone while it still cannot be read.
+TEST_F(SavePathTest, FilesNotReadAtStartAreKeptBeforeTheFirstSaveReplacesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(SavePathTest&)> atStart;
+        std::function<void(SavePathTest&)> beforeSave;  // as the ordinary user
+        std::string reported;  // the start's report on the settings file, "%s" the folder
+        std::string error;     // of the save, "saved" when it went through
+        std::optional<std::string> notesBak;
+        std::optional<std::string> settingsBak;
+        std::string notesAfter;
+        bool settingsReplaced;
+    };
+    const auto both = [](mode_t notes, mode_t settings) {
+        return [notes, settings](SavePathTest& t) {
+            t.OwnFile("Notes.not", kOldNotes, notes);
+            t.OwnFile("Veltrac.ini", kOldSettings, settings);
+        };
+    };
+    const auto readable = [](const char* name) {
+        return [name](SavePathTest& t) { ::chmod((t.folder / name).c_str(), 0644); };
+    };
+    const auto putBack = [](const char* name, const std::string& bytes) {
+        return [name, bytes](SavePathTest& t) { t.Write(name, bytes); };
+    };
+    const auto nothing = [](SavePathTest&) {};
+    const std::string cannotOpenSettings = "Impossible d'ouvrir le fichier %s/Veltrac.ini";
+    const Case cases[] = {
+        {"notes file unreadable at start, readable at the save", both(0, 0644),
+         readable("Notes.not"), "", "saved", kOldNotes, std::nullopt, kNewNotes, true},
+        {"notes file still unreadable at the save", both(0200, 0644), nothing, "",
+         "Impossible de créer le fichier %s/Notes.not", std::nullopt, std::nullopt, kOldNotes,
+         false},
+        {"notes file missing at start, put back before the save",
+         [](SavePathTest& t) { t.OwnFile("Veltrac.ini", kOldSettings, 0644); },
+         putBack("Notes.not", kOldNotes), "", "saved", kOldNotes, std::nullopt, kNewNotes, true},
+        {"notes file missing at start and at the save",
+         [](SavePathTest& t) { t.OwnFile("Veltrac.ini", kOldSettings, 0644); }, nothing, "",
+         "saved", std::nullopt, std::nullopt, kNewNotes, true},
+        {"settings file unreadable at start, readable at the save", both(0644, 0),
+         readable("Veltrac.ini"), cannotOpenSettings, "saved", std::nullopt, kOldSettings,
+         kNewNotes, true},
+        {"settings file still unreadable at the save", both(0644, 0200), nothing,
+         cannotOpenSettings, "Impossible d'écrire dans %s/Veltrac.ini", std::nullopt, std::nullopt,
+         kNewNotes, false},
+        {"settings file missing at start, put back before the save",
+         [](SavePathTest& t) { t.OwnFile("Notes.not", kOldNotes, 0644); },
+         putBack("Veltrac.ini", kOldSettings), "", "saved", std::nullopt, kOldSettings, kNewNotes,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = dir / c.name;
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+        c.atStart(*this);
+        const std::string outcome = AsOrdinaryUser([this, &c] {
+            TNoteBook read(f.dates);
+            TFichiersLus lus;
+            try {
+                LitConfig(read, folder, &lus);
+            } catch (const EFileError&) {
+                // Reported at start; the saves go on.
+            }
+            c.beforeSave(*this);
+            return lus.erreurReglages.value_or("") + "|" + SaveError(&lus);
+        });
+        EXPECT_EQ(outcome, FormatMessage(c.reported, folder.string()) + "|" +
+                               FormatMessage(c.error, folder.string()));
+        const auto backup = [this](const char* name) -> std::optional<std::string> {
+            return std::filesystem::exists(folder / name) ? std::optional(Read(name))
+                                                          : std::nullopt;
+        };
+        EXPECT_EQ(backup("Notes.not.bak"), c.notesBak);
+        EXPECT_EQ(backup("Veltrac.ini.bak"), c.settingsBak);
+        EXPECT_EQ(Read("Notes.not"), c.notesAfter);
+        EXPECT_EQ(Read("Veltrac.ini") != kOldSettings, c.settingsReplaced);
+    }
+}
+
+// A copy of the notes is theirs to read as much as the file it copies, and no more: it is
+// created for its owner alone and given the file's bits and group before its first byte.
+TEST_F(SavePathTest, BackupHasTheAccessOfTheFileItCopies) {
+    struct Case {
+        const char* name;
+        std::optional<mode_t> notes;  // nullopt: the notes file is gone
+        bool otherGroup;              // the notes file's group is not the user's (as root)
+        std::optional<mode_t> olderBackup;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"private notes file", 0600, false, std::nullopt, 0600},
+        {"group-readable notes file of another group", 0640, true, std::nullopt, 0640},
+        {"an older backup wider than the notes file", 0600, false, 0644, 0600},
+        {"an older backup narrower than the notes file", 0644, false, 0600, 0644},
+        {"notes file gone: the copy stays private", std::nullopt, false, std::nullopt, 0600},
+    };
+    const std::string bytes(1 << 20, 'x');
+    const mode_t before = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "Notes.not");
+        std::filesystem::remove(dir / "Notes.not.bak");
+        if (c.notes) {
+            dir.Write("Notes.not", kOldNotes);
+            ::chmod((dir / "Notes.not").c_str(), *c.notes);
+            if (c.otherGroup && ::geteuid() == 0) {
+                ASSERT_EQ(::chown((dir / "Notes.not").c_str(), 0, kOtherGid), 0);
+            }
+        }
+        if (c.olderBackup) {
+            dir.Write("Notes.not.bak", "plus ancienne");
+            ::chmod((dir / "Notes.not.bak").c_str(), *c.olderBackup);
+        }
+        TemporaryWatcher watcher(dir.Path(), "Notes.not.bak");
+        GarderCopieNotes(dir.Path(), bytes);
+        const std::string seen = watcher.Finish();
+        EXPECT_EQ(dir.Read("Notes.not.bak"), bytes);
+        EXPECT_EQ(ModeOf(dir / "Notes.not.bak"), c.expected);
+        struct stat copy {};
+        struct stat original {};
+        ASSERT_EQ(::stat((dir / "Notes.not.bak").c_str(), &copy), 0);
+        if (c.notes) {
+            ASSERT_EQ(::stat((dir / "Notes.not").c_str(), &original), 0);
+            EXPECT_EQ(copy.st_gid, original.st_gid);
+        }
+        const std::string written = " written " + Octal(c.expected);
+        EXPECT_TRUE(seen == "created 0600" + written ||
+                    seen == "created " + Octal(c.expected) + written)
+            << seen;
+    }
+    ::umask(before);
 }
 
 TEST_F(SavePathTest, RecoveryCopyHoldsTheNotesAndIsToldOnce) {

@@ -60,17 +60,31 @@ std::string ListFolder(const std::filesystem::path& folder) {
     return out;
 }
 
-std::string TestFolder::MountTmpfs(int kilobytes) {
+namespace {
+
+std::string Mount(const std::filesystem::path& at, const std::string& typeAndOptions) {
     if (::geteuid() != 0) {
-        return "not running as root: cannot mount a small file system";
+        return "not running as root: cannot mount a file system";
     }
-    const std::string cmd = "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs '" +
-                            path_.string() + "' 2>/dev/null";
+    const std::string cmd = "mount -t " + typeAndOptions + " '" + at.string() + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) {
-        return "mount of a tmpfs was refused (no CAP_SYS_ADMIN here)";
+        return "mount (" + typeAndOptions + ") was refused (no CAP_SYS_ADMIN here)";
     }
-    mounted_ = true;
     return {};
+}
+
+}  // namespace
+
+std::string TestFolder::MountTmpfs(int kilobytes) {
+    std::string why = Mount(path_, "tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs");
+    mounted_ = why.empty();
+    return why;
+}
+
+std::string TestFolder::MountRamfs() {
+    std::string why = Mount(path_, "ramfs ramfs");
+    mounted_ = why.empty();
+    return why;
 }
 
 std::string TestFolder::RemountReadOnly() {

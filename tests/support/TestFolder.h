@@ -35,6 +35,8 @@ public:
     // Mounts a tmpfs of `kilobytes` on the folder. Returns an empty string on success, else
     // why it could not (the test then skips).
     std::string MountTmpfs(int kilobytes);
+    // Mounts a file system that keeps neither access lists nor extended attributes (ramfs).
+    std::string MountRamfs();
     std::string RemountReadOnly();
 
 private:

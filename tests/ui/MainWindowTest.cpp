@@ -88,6 +88,8 @@ private slots:
     void closeKeepsTheWindowWhenSavingFails();
     void notesTheReaderDroppedAreKeptByTheFirstSave();
     void notesOptionsApplyAfterANotesReadFailure();
+    void unreadableSettingsAreReportedOnceAndKept_data();
+    void unreadableSettingsAreReportedOnceAndKept();
     void stopSavesOrKeepsACopy();
     void linesAreSavedAsDisplayed();
     void hideToTrayAndComeBack();
@@ -447,6 +449,52 @@ void MainWindowTest::notesOptionsApplyAfterANotesReadFailure() {
         QCOMPARE(memo->palette().color(QPalette::Base), QColor(Qt::red));
         QCOMPARE(memo->font().pointSize(), 14);
     }
+}
+
+void MainWindowTest::unreadableSettingsAreReportedOnceAndKept_data() {
+    QTest::addColumn<bool>("notesFile");
+    QTest::addColumn<QStringList>("reported");  // before the icon; "%1" is the data folder
+    const QString settings = QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Veltrac.ini");
+    QTest::newRow("settings file alone") << true << QStringList{settings};
+    QTest::newRow("notes file missing too")
+        << false
+        << QStringList{QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Notes.not"),
+                       settings};
+}
+
+void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
+    QFETCH(bool, notesFile);
+    QFETCH(QStringList, reported);
+    Harness h;
+    for (QString& entry : reported) {
+        entry = entry.arg(h.dir.path());
+    }
+    if (notesFile) {
+        h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
+    }
+    QDir(h.dir.path()).mkdir(QStringLiteral("Veltrac.ini"));  // there, and cannot be read
+    h.Start();
+    const QStringList atStart = ToQt(h.journal);
+    QCOMPARE(atStart.mid(0, reported.size() + 1), reported + QStringList{kTray});
+    QCOMPARE(atStart.count(reported.last()), 1);
+
+    // While it still cannot be read, a save leaves it alone, and it is not reported again.
+    h.journal.clear();
+    QVERIFY(!h.form->close());
+    QCOMPARE(
+        ToQt(h.journal),
+        QStringList{
+            QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path())});
+
+    // Readable at last: the close keeps it as it is then, and replaces it.
+    QVERIFY(QDir(h.dir.path()).rmdir(QStringLiteral("Veltrac.ini")));
+    const QStringList stored = Settings({}, {{3, QStringLiteral("Courses")}});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), stored);
+    h.journal.clear();
+    QVERIFY(h.form->close());
+    QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini.bak")), stored);
+    QVERIFY(h.ReadFile(QStringLiteral("Veltrac.ini")).contains(QStringLiteral("Titre 3=")));
+    QCOMPARE(ToQt(h.journal), QStringList{QStringLiteral("TrayRemove")});
 }
 
 void MainWindowTest::stopSavesOrKeepsACopy() {

@@ -8,13 +8,21 @@
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 using namespace veltrac;
@@ -33,6 +41,9 @@ private slots:
     void stopSignalReachesTheEventLoop();
     void stopSignalCutsThePauseShort();
     void oneProgramPerDataFolder();
+    void laterStartWaitsForAFirstThatIsEnding();
+    void lockThatCannotBeHadFailsClosed();
+    void lockFolderIsAlwaysPrivate();
 };
 
 void PlatformTest::applicationTitle_data() {
@@ -129,27 +140,247 @@ void PlatformTest::stopSignalCutsThePauseShort() {
     QCOMPARE(stop.count(), 1);
 }
 
+namespace {
+
+using TStart = platform::TSingleInstance::TStart;
+
+// A later start of the program, in a thread of its own so that this one can answer it.
+class TLaterStart {
+public:
+    TLaterStart(const QString& dataFolder, const QString& lockFolder,
+                std::chrono::milliseconds wait = std::chrono::seconds(20))
+        : thread_(QThread::create([this, dataFolder, lockFolder, wait] {
+              platform::TSingleInstance later(dataFolder, lockFolder);
+              outcome_ = later.Acquire(wait);
+          })) {
+        thread_->start();
+    }
+
+    // Runs this thread's events until the later start has its outcome.
+    TStart Outcome() {
+        while (!thread_->wait(QDeadlineTimer(20))) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return outcome_;
+    }
+
+private:
+    TStart outcome_ = TStart::Failed;
+    std::unique_ptr<QThread> thread_;
+};
+
+}  // namespace
+
 void PlatformTest::oneProgramPerDataFolder() {
     QTemporaryDir locks;
     QTemporaryDir data;
     QTemporaryDir otherData;
     auto first = std::make_unique<platform::TSingleInstance>(data.path(), locks.path());
     QSignalSpy comeUp(first.get(), &platform::TSingleInstance::ComeUpRequested);
-    QVERIFY(first->Acquire());
+    QCOMPARE(first->Acquire(), TStart::Alone);
 
-    // The same folder by another path: refused, and the first is asked to come up.
-    platform::TSingleInstance second(data.path() + QStringLiteral("/."), locks.path());
-    QVERIFY(!second.Acquire());
-    QVERIFY(comeUp.wait(5000));
+    // The same folder by another path: the first is asked to come up, and says it does.
+    TLaterStart second(data.path() + QStringLiteral("/."), locks.path());
+    QCOMPARE(second.Outcome(), TStart::BroughtUp);
     QCOMPARE(comeUp.count(), 1);
 
     platform::TSingleInstance elsewhere(otherData.path(), locks.path());
-    QVERIFY(elsewhere.Acquire());
+    QCOMPARE(elsewhere.Acquire(), TStart::Alone);
+
+    // Closed, the first answers no more; a later start waits for it, here in vain.
+    first->StopListening();
+    TLaterStart waiting(data.path(), locks.path(), std::chrono::milliseconds(300));
+    QCOMPARE(waiting.Outcome(), TStart::NotAnswering);
+    QCOMPARE(comeUp.count(), 1);
 
     // Once the first has ended, the folder is free again.
     first.reset();
     platform::TSingleInstance third(data.path(), locks.path());
-    QVERIFY(third.Acquire());
+    QCOMPARE(third.Acquire(), TStart::Alone);
+}
+
+void PlatformTest::laterStartWaitsForAFirstThatIsEnding() {
+    // A first program that is closing: it holds the lock, takes the later start's request
+    // without answering, and ends.
+    QTemporaryDir locks;
+    QTemporaryDir data;
+    const platform::TSingleInstance paths(data.path(), locks.path());
+    const int lock =
+        ::open(QFile::encodeName(paths.LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0);
+    QLocalServer closing;
+    QVERIFY(closing.listen(paths.SocketPath()));
+    bool asked = false;
+    connect(&closing, &QLocalServer::newConnection, this, [&] {
+        QLocalSocket* socket = closing.nextPendingConnection();
+        socket->waitForReadyRead(5000);
+        asked = !socket->readAll().isEmpty();
+        socket->abort();
+        closing.close();
+        ::close(lock);
+    });
+
+    TLaterStart later(data.path(), locks.path());
+    QCOMPARE(later.Outcome(), TStart::Alone);
+    QVERIFY(asked);
+}
+
+void PlatformTest::lockThatCannotBeHadFailsClosed() {
+    QTemporaryDir locks;
+    QTemporaryDir data;
+    const platform::TSingleInstance paths(data.path(), locks.path());
+    const QByteArray lockPath = QFile::encodeName(paths.LockPath());
+    const QString elsewhere = locks.filePath(QStringLiteral("elsewhere"));
+    struct Case {
+        const char* name;
+        QString lockFolder;
+        std::function<bool()> prepare;  // false: cannot be set up here
+    };
+    const Case cases[] = {
+        {"no lock folder", QString(), [] { return true; }},
+        {"relative lock folder", QStringLiteral("locks"), [] { return true; }},
+        {"lock file a link", locks.path(),
+         [&] { return QFile::link(elsewhere, paths.LockPath()); }},
+        {"lock file another user's", locks.path(),
+         [&] {
+             const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+             const bool made = fd >= 0 && ::fchown(fd, 65534, 65534) == 0;
+             ::close(fd);
+             return made && ::geteuid() == 0;
+         }},
+        {"lock path a folder", locks.path(), [&] { return QDir().mkdir(paths.LockPath()); }},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(paths.LockPath());
+        QDir().rmdir(paths.LockPath());
+        if (!c.prepare()) {
+            qInfo("skipped \"%s\": needs root", c.name);
+            continue;
+        }
+        platform::TSingleInstance instance(data.path(), c.lockFolder);
+        QVERIFY2(instance.Acquire() == TStart::Failed, c.name);
+        QVERIFY2(!instance.Failure().isEmpty(), c.name);
+        QVERIFY2(!QFile::exists(elsewhere), c.name);
+    }
+}
+
+void PlatformTest::lockFolderIsAlwaysPrivate() {
+    QTemporaryDir scratch;
+    const QString base = scratch.path();
+    const QString uid = QString::number(::geteuid());
+    const auto folder = [](const QString& path, mode_t mode, uid_t owner = ::geteuid()) {
+        QDir().mkpath(path);
+        const QByteArray p = QFile::encodeName(path);
+        return ::chmod(p.constData(), mode) == 0 && ::chown(p.constData(), owner, owner) == 0;
+    };
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<bool(platform::TLockFolderPlaces&)> prepare;  // false: needs root
+        QString chosen;  // below the scratch folder, "" for none
+    };
+    const QString run = base + QStringLiteral("/run");
+    const QString qtRun = base + QStringLiteral("/qtrun");
+    const QString cache = base + QStringLiteral("/cache");
+    const QString tmp = base + QStringLiteral("/tmp");
+    const auto qtGives = [](const QString& path) { return [path] { return path; }; };
+    const Case cases[] = {
+        {"runtime folder set and private",
+         [&](auto& p) {
+             p.runtimeFolder = run;
+             p.qtRuntime = qtGives(qtRun);
+             return folder(run, 0700) && folder(qtRun, 0700);
+         },
+         QStringLiteral("/run")},
+        {"runtime folder unset, Qt's private",
+         [&](auto& p) {
+             p.qtRuntime = qtGives(qtRun);
+             return folder(qtRun, 0700);
+         },
+         QStringLiteral("/qtrun")},
+        {"runtime folder open to others, Qt gives none",
+         [&](auto& p) {
+             p.runtimeFolder = run;
+             p.qtRuntime = qtGives(QString());
+             return folder(run, 0755);
+         },
+         QStringLiteral("/cache/Veltrac")},
+        {"runtime folder another user's, Qt's too",
+         [&](auto& p) {
+             p.runtimeFolder = run;
+             p.qtRuntime = qtGives(qtRun);
+             return root && folder(run, 0700, 65534) && folder(qtRun, 0700, 65534);
+         },
+         QStringLiteral("/cache/Veltrac")},
+        {"runtime folder a link to a private one",
+         [&](auto& p) {
+             p.runtimeFolder = base + QStringLiteral("/link");
+             return folder(run, 0700) && QFile::link(run, p.runtimeFolder);
+         },
+         QStringLiteral("/cache/Veltrac")},
+        {"runtime folder relative",
+         [&](auto& p) {
+             p.runtimeFolder = QStringLiteral("run");
+             return true;
+         },
+         QStringLiteral("/cache/Veltrac")},
+        {"runtime folder too deep for a socket's name",
+         [&](auto& p) {
+             p.runtimeFolder = base + QStringLiteral("/") + QString(100, QLatin1Char('r'));
+             return folder(p.runtimeFolder, 0700);
+         },
+         QStringLiteral("/cache/Veltrac")},
+        {"no cache folder set: the home's",
+         [&](auto& p) {
+             p.cacheHome.clear();
+             p.home = base + QStringLiteral("/home");
+             return true;
+         },
+         QStringLiteral("/home/.cache/Veltrac")},
+        {"own folder left open to others is closed again",
+         [&](auto&) { return folder(cache + QStringLiteral("/Veltrac"), 0755); },
+         QStringLiteral("/cache/Veltrac")},
+        {"cache's folder taken by a link",
+         [&](auto&) { return folder(run, 0700) && QFile::link(run, cache + "/Veltrac"); },
+         QStringLiteral("/tmp/veltrac-") + uid},
+        {"cache's folder another user's",
+         [&](auto&) { return root && folder(cache + QStringLiteral("/Veltrac"), 0700, 65534); },
+         QStringLiteral("/tmp/veltrac-") + uid},
+        {"neither home nor cache folder",
+         [&](auto& p) {
+             p.cacheHome.clear();
+             return true;
+         },
+         QStringLiteral("/tmp/veltrac-") + uid},
+        {"every place taken",
+         [&](auto&) {
+             return folder(run, 0700) && QFile::link(run, cache + "/Veltrac") &&
+                    QFile::link(run, tmp + QStringLiteral("/veltrac-") + uid);
+         },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        for (const QString& path : {run, qtRun, cache, tmp, base + QStringLiteral("/link"),
+                                    base + QStringLiteral("/home")}) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+        QDir().mkpath(cache);
+        folder(tmp, 01777, 0);
+        platform::TLockFolderPlaces places;
+        places.cacheHome = cache;
+        places.temporary = tmp;
+        if (!c.prepare(places)) {
+            qInfo("skipped \"%s\": needs root", c.name);
+            continue;
+        }
+        const QString chosen = platform::ChooseLockFolder(places);
+        QVERIFY2(chosen == (c.chosen.isEmpty() ? QString() : base + c.chosen),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), chosen)));
+        if (!chosen.isEmpty()) {
+            QVERIFY2((QFileInfo(chosen).permissions() & 0x0077) == 0, c.name);
+        }
+    }
 }
 
 QTEST_MAIN(PlatformTest)
