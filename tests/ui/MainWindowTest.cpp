@@ -379,7 +379,8 @@ void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
 
     QVERIFY(!h.form->close());
 
-    QCOMPARE(
+    // The error comes once the close is over.
+    QTRY_COMPARE(
         ToQt(h.journal),
         QStringList{
             QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path())});
@@ -473,10 +474,11 @@ void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
     QCOMPARE(atStart.mid(0, reported.size() + 1), reported + QStringList{kTray});
     QCOMPARE(atStart.count(reported.last()), 1);
 
-    // While it still cannot be read, a save leaves it alone, and it is not reported again.
+    // While it still cannot be read, a save leaves it alone, and it is not reported again
+    // (the close's error comes once the close is over).
     h.journal.clear();
     QVERIFY(!h.form->close());
-    QCOMPARE(
+    QTRY_COMPARE(
         ToQt(h.journal),
         QStringList{
             QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path())});

@@ -326,6 +326,12 @@ def map_characters(text):
         x.close()
 
 
+def type_into(area, text):
+    """Types into an empty text area that has the keyboard, until it holds the text."""
+    type_text(text)
+    wait_for("the typed text", lambda: text_of(area) == text)
+
+
 class XServer:
     def __init__(self):
         self.display = xdisplay.Display()
@@ -949,6 +955,37 @@ class Program:
         click(wait_for(f"the button {button!r}", lambda: find(alert, name=button,
                                                               role=pyatspi.ROLE_PUSH_BUTTON)))
         wait_for("the message box to close", lambda: is_gone(alert))
+
+    def start_with_one_due(self, notes):
+        """Starts on the folder of ONE_DUE_DATES holding `notes` ({note: lines}) at NOW, and
+        answers the start-up warning."""
+        self.write("Veltrac.ini", one_due_settings())
+        self.write("Notes.not", windows_1252(notes_lines(notes)))
+        self.start(NOW)
+        self.answer_due_warning()
+
+    def check_copy_told(self, copy):
+        """A start that has a recovery copy to tell of: it says where, in French, before its
+        start-up check; then the check warns, and a stop ends the run."""
+        alert, texts = self.wait_alert()
+        check(any(str(copy) in text and "Veltrac n'a pas pu enregistrer vos notes" in text
+                  for text in texts), f"the first message says {texts!r}")
+        self.answer_alert(alert)
+        alert, texts = self.wait_alert()
+        check(DUE_MESSAGE in texts, f"the second message says {texts!r}")
+        self.process.send_signal(signal.SIGTERM)
+        check_equal(self.wait_exit(), 0, "exit code of the run that told of the copy")
+
+    def open_note(self, number=1):
+        """Once the start-up check has warned: closes the due-notes panel, which lies over the
+        note pages, and gives note `number`'s text area the keyboard. Returns the area."""
+        click(self.control("Fermer la fenetre"))
+        wait_for("the due-notes panel to close",
+                 lambda: find(self.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
+        memo = self.control(f"Memo{number}")
+        click(memo)
+        wait_for(f"the keyboard in note {number}", lambda: is_focused(memo))
+        return memo
 
     def close(self):
         """Closes the main window through its close button's request."""
