@@ -76,13 +76,21 @@ Cp1252Encoding Utf8ToCp1252(std::string_view utf8) {
     return result;
 }
 
-std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement) {
+std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement, std::size_t* replaced) {
     std::string bytes;
     bytes.reserve(utf8.size());
+    std::size_t count = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const TUtf8Char c = DecodeUtf8(utf8, pos);
-        bytes += static_cast<char>(ByteOf(c.value).value_or(replacement));
+        const auto byte = ByteOf(c.value);
+        if (!byte) {
+            ++count;
+        }
+        bytes += byte ? static_cast<char>(*byte) : replacement;
         pos += c.length;
+    }
+    if (replaced != nullptr) {
+        *replaced = count;
     }
     return bytes;
 }

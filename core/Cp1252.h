@@ -23,8 +23,10 @@ struct Cp1252Encoding {
 Cp1252Encoding Utf8ToCp1252(std::string_view utf8);
 
 // The bytes of a text that must be written whatever it holds: each character Windows-1252
-// cannot hold, and each byte of malformed UTF-8, becomes `replacement`.
-std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement = '?');
+// cannot hold, and each byte of malformed UTF-8, becomes `replacement`; `replaced` counts
+// them when given.
+std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement = '?',
+                                  std::size_t* replaced = nullptr);
 
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool IsCp1252Representable(std::string_view utf8);

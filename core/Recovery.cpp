@@ -6,9 +6,14 @@
 #include "core/NotesFile.h"
 #include "core/Settings.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace veltrac {
@@ -24,25 +29,8 @@ std::filesystem::path SameFolder(const std::filesystem::path& folder) {
     return ec ? folder.lexically_normal() : canonical;
 }
 
-std::string ReplaceForeign(const std::string& utf8) {
-    return Cp1252ToUtf8(Utf8ToCp1252Replacing(utf8));
-}
-
-// The book with every text the files hold made writable.
-TNoteBook Writable(const TNoteBook& book) {
-    TNoteBook copy = book;
-    copy.Datejour = ReplaceForeign(copy.Datejour);
-    copy.Edval = ReplaceForeign(copy.Edval);
-    copy.PoliceNom = ReplaceForeign(copy.PoliceNom);
-    for (TNoteSlot& slot : copy.Notes) {
-        slot.Titre = ReplaceForeign(slot.Titre);
-        slot.Echeance = ReplaceForeign(slot.Echeance);
-        for (std::string& line : slot.Lignes) {
-            line = ReplaceForeign(line);
-        }
-    }
-    return copy;
-}
+// Marks a draft; holds the data folder it stands for.
+constexpr const char* kDraftMarker = ".dossier";
 
 void WriteInto(const std::filesystem::path& path, std::string_view bytes) {
     if (ReplaceFileAtomically(path, bytes) != TFileWriteStatus::Ok) {
@@ -50,19 +38,60 @@ void WriteInto(const std::filesystem::path& path, std::string_view bytes) {
     }
 }
 
+// The name of a copy's folder, suffixed after the first: "<stamp>", "<stamp>-2", ...
+std::filesystem::path CopyFolder(const std::filesystem::path& root, const std::string& stamp,
+                                 int attempt) {
+    return root / (attempt == 1 ? stamp : stamp + "-" + std::to_string(attempt));
+}
+constexpr int kCopyAttempts = 99;
+
+void MakePrivateFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw EFileError(FormatMessage(kCannotCreateFile, folder.string()));
+    }
+}
+
+std::optional<timespec> ModifiedAt(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return st.st_mtim;
+}
+
+bool Later(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 }  // namespace
 
-std::filesystem::path RecoveryRoot() {
-    const char* data = std::getenv("XDG_DATA_HOME");
+std::filesystem::path RecoveryRootFrom(const char* xdgDataHome, const char* home,
+                                       const char* passwordHome) {
+    const auto absolute = [](const char* path) { return path != nullptr && *path == '/'; };
     std::filesystem::path base;
-    if (data != nullptr && *data == '/') {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    if (absolute(xdgDataHome)) {
+        base = xdgDataHome;
+    } else if (absolute(home)) {
         base = std::filesystem::path(home) / ".local" / "share";
+    } else if (absolute(passwordHome)) {
+        base = std::filesystem::path(passwordHome) / ".local" / "share";
     } else {
         return {};
     }
     return base / "Veltrac" / "recovery";
+}
+
+std::filesystem::path RecoveryRoot() {
+    std::string passwordHome;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        passwordHome = found->pw_dir;
+    }
+    return RecoveryRootFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                            passwordHome.c_str());
 }
 
 std::string RecoveryStamp(std::time_t when) {
@@ -77,26 +106,28 @@ std::filesystem::path WriteRecoveryCopy(const TNoteBook& book,
                                         const std::filesystem::path& dataFolder,
                                         const std::filesystem::path& root,
                                         const std::string& stamp) {
+    if (!root.is_absolute()) {
+        throw EFileError(kPasDeDossierDeSecours);
+    }
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
-    std::filesystem::path folder = root / stamp;
-    for (int n = 2; ::mkdir(folder.c_str(), 0700) != 0; ++n) {
-        if (errno != EEXIST || n > 99) {
+    std::filesystem::path folder;
+    for (int n = 1;; ++n) {
+        folder = CopyFolder(root, stamp, n);
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            break;
+        }
+        if (errno != EEXIST || n >= kCopyAttempts) {
             throw EFileError(FormatMessage(kCannotCreateFile, folder.string()));
         }
-        folder = root / (stamp + "-" + std::to_string(n));
     }
 
-    const TNoteBook writable = Writable(book);
-    WriteInto(folder / kNotesFileName, *NotesFileBytes(writable));
-    const std::string old = ReadWholeFile(dataFolder / kSettingsFileName).value_or(std::string());
-    auto settings = SettingsFileBytes(writable, old);
-    if (!settings) {
-        // The old file's own lines cannot take the values: the program's keys alone.
-        settings = SettingsFileBytes(writable, {});
-    }
-    WriteInto(folder / kSettingsFileName, *settings);
+    const TRecoveryFiles files =
+        RecoveryFiles(book, ReadWholeFile(dataFolder / kSettingsFileName).value_or(std::string()));
+    WriteInto(folder / kNotesFileName, files.notes);
+    // The notes are safe: from now on the copy is told, even should its settings fail.
     WriteInto(folder / kUntoldMarker, SameFolder(dataFolder).string());
+    WriteInto(folder / kSettingsFileName, files.settings);
     return folder;
 }
 
@@ -133,6 +164,129 @@ std::string RecoveryCopiesMessage(const std::vector<std::filesystem::path>& copi
         message += "\r" + copy.string();
     }
     return message;
+}
+
+TRecoveryFiles RecoveryFiles(const TNoteBook& book, std::string_view oldSettings) {
+    const std::optional<TSavableBook> fixed = SavableBook(book);
+    const TNoteBook& writable = fixed ? fixed->book : book;
+    auto settings = SettingsFileBytes(writable, oldSettings);
+    if (!settings) {
+        // The old file's own lines cannot take the values: the program's keys alone.
+        settings = SettingsFileBytes(writable, {});
+    }
+    return {*NotesFileBytes(writable), *settings};
+}
+
+TNoteBook UnsavedBook(const TUnsavedState& state) {
+    TNoteBook book = state.book;
+    for (int k = 1; k <= kNoteCount; ++k) {
+        std::vector<std::string>& lines = book.Note(k).Lignes;
+        lines.clear();
+        const std::string& text = state.texts.at(static_cast<std::size_t>(k - 1));
+        if (text.empty()) {
+            continue;
+        }
+        for (std::size_t start = 0;;) {
+            const std::size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        // As in the text area: a line break at the very end adds no empty last line.
+        if (text.back() == '\n') {
+            lines.pop_back();
+        }
+    }
+    return book;
+}
+
+std::filesystem::path DraftFolder(const std::filesystem::path& root,
+                                  const std::filesystem::path& dataFolder) {
+    // 64-bit FNV-1a of the folder's canonical path: short, stable, the same for every way
+    // of naming the folder.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : SameFolder(dataFolder).string()) {
+        hash = (hash ^ c) * 0x100000001b3ULL;
+    }
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return root / "draft" / name;
+}
+
+void WriteDraft(const TRecoveryFiles& files, const std::filesystem::path& folder,
+                const std::filesystem::path& dataFolder) {
+    const std::filesystem::path root = folder.parent_path().parent_path();
+    if (!root.is_absolute()) {
+        throw EFileError(kPasDeDossierDeSecours);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    MakePrivateFolder(folder.parent_path());
+    MakePrivateFolder(folder);
+    const std::string marker = SameFolder(dataFolder).string();
+    const std::pair<const char*, std::string_view> written[] = {
+        {kDraftMarker, marker},
+        {kNotesFileName, files.notes},
+        {kSettingsFileName, files.settings},
+    };
+    for (const auto& [name, bytes] : written) {
+        const std::filesystem::path path = folder / name;
+        WriteInto(path, bytes);
+        // Created under the umask inside a folder of the user's alone; private from now on.
+        ::chmod(path.c_str(), 0600);
+    }
+}
+
+void RemoveDraft(const std::filesystem::path& folder) {
+    for (const char* name : {kNotesFileName, kSettingsFileName, kDraftMarker}) {
+        ::unlink((folder / name).c_str());
+    }
+    RemoveLeftoverTemporaries(folder / kNotesFileName);
+    RemoveLeftoverTemporaries(folder / kSettingsFileName);
+    RemoveLeftoverTemporaries(folder / kDraftMarker);
+    ::rmdir(folder.c_str());
+}
+
+bool DraftIsNewer(const timespec& draft, const std::optional<timespec>& notes,
+                  const std::optional<timespec>& settings) {
+    return (!notes || Later(draft, *notes)) && (!settings || Later(draft, *settings));
+}
+
+std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& root,
+                                                const std::filesystem::path& dataFolder) {
+    if (!root.is_absolute()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path draft = DraftFolder(root, dataFolder);
+    // Another data folder's draft under the same name would not be ours to take.
+    if (ReadWholeFile(draft / kDraftMarker) != SameFolder(dataFolder).string()) {
+        return std::nullopt;
+    }
+    std::optional<timespec> written = ModifiedAt(draft / kNotesFileName);
+    if (const auto settings = ModifiedAt(draft / kSettingsFileName);
+        settings && (!written || Later(*settings, *written))) {
+        written = settings;
+    }
+    if (!written || !DraftIsNewer(*written, ModifiedAt(dataFolder / kNotesFileName),
+                                  ModifiedAt(dataFolder / kSettingsFileName))) {
+        RemoveDraft(draft);
+        return std::nullopt;
+    }
+    const std::string stamp = RecoveryStamp(written->tv_sec);
+    for (int n = 1; n <= kCopyAttempts; ++n) {
+        const std::filesystem::path copy = CopyFolder(root, stamp, n);
+        if (::renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0) {
+            ::unlink((copy / kDraftMarker).c_str());
+            WriteInto(copy / kUntoldMarker, SameFolder(dataFolder).string());
+            return copy;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            break;
+        }
+    }
+    throw EFileError(FormatMessage(kCannotCreateFile, (root / stamp).string()));
 }
 
 }  // namespace veltrac

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/AtomicFile.h"
+#include "core/Cp1252.h"
 #include "core/Errors.h"
 #include "core/NotesFile.h"
 #include "core/ProfileFile.h"
@@ -127,6 +128,21 @@ std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_
 
 namespace {
 
+// Every text of the book that one of the two files holds.
+template <class Book, class Visit>
+void ForEachSavedText(Book& book, const Visit& visit) {
+    visit(book.Datejour);
+    visit(book.Edval);
+    visit(book.PoliceNom);
+    for (auto& slot : book.Notes) {
+        visit(slot.Titre);
+        visit(slot.Echeance);
+        for (auto& line : slot.Lignes) {
+            visit(line);
+        }
+    }
+}
+
 // The notes file's part of a save: its backup first when the reading asked for one.
 std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesystem::path& folder,
                                      TFilesRead* filesRead) {
@@ -145,8 +161,34 @@ std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesyste
 
 }  // namespace
 
-std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFilesRead* filesRead) {
+std::optional<TSavableBook> SavableBook(const TNoteBook& book) {
+    bool writable = true;
+    ForEachSavedText(book, [&writable](const std::string& text) {
+        writable = writable && IsCp1252Representable(text);
+    });
+    if (writable) {
+        return std::nullopt;
+    }
+    TSavableBook fixed{book, 0};
+    ForEachSavedText(fixed.book, [&fixed](std::string& text) {
+        if (!IsCp1252Representable(text)) {
+            std::size_t count = 0;
+            text = Cp1252ToUtf8(Utf8ToCp1252Replacing(text, '?', &count));
+            fixed.replaced += count;
+        }
+    });
+    return fixed;
+}
+
+std::vector<std::string> SauveConfig(const TNoteBook& givenBook,
+                                     const std::filesystem::path& folder, TFilesRead* filesRead,
+                                     std::size_t* replaced) {
+    // A character the files cannot hold must not keep the notes from being saved at all.
+    const std::optional<TSavableBook> fixed = SavableBook(givenBook);
+    const TNoteBook& book = fixed ? fixed->book : givenBook;
+    if (replaced != nullptr) {
+        *replaced = fixed ? fixed->replaced : 0;
+    }
     std::vector<std::string> buffer = SauverNotes(book, folder, filesRead);
 
     const std::filesystem::path path = folder / kSettingsFileName;

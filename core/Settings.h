@@ -77,9 +77,19 @@ TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::p
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
 // line buffer. With `filesRead`, each file is first kept aside as it says, and `filesRead` is
 // updated once the file is replaced; a settings file not read at start that still cannot be read
-// fails as "Impossible d'écrire dans %s", its backup too.
+// fails as "Impossible d'écrire dans %s", its backup too. A character the files cannot hold
+// never fails the save: it is written "?", and `replaced`, when given, receives how many were.
 std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFilesRead* filesRead = nullptr);
+                                     TFilesRead* filesRead = nullptr,
+                                     std::size_t* replaced = nullptr);
+
+// A copy of the book in which every character the two files cannot hold (Windows-1252) is
+// "?", with how many were replaced; nullopt when the book holds none.
+struct TSavableBook {
+    TNoteBook book;
+    std::size_t replaced = 0;
+};
+std::optional<TSavableBook> SavableBook(const TNoteBook& book);
 
 // The settings file's bytes for the book: `old` (the file as it is) with the 21 keys written
 // into it. nullopt when a value cannot be written in Windows-1252.

@@ -1,7 +1,10 @@
 #include "platform/DayChange.h"
 
+#include <sys/inotify.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
@@ -23,7 +26,8 @@ std::time_t NextDayStart(std::time_t now) {
     return next > now ? next : now + 3600;
 }
 
-TDayChangeWatcher::TDayChangeWatcher(QObject* parent) : IDayChangeWatcher(parent) {
+TDayChangeWatcher::TDayChangeWatcher(QObject* parent, const QString& zoneFile)
+    : IDayChangeWatcher(parent) {
     fd_ = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ < 0) {
         return;
@@ -31,12 +35,27 @@ TDayChangeWatcher::TDayChangeWatcher(QObject* parent) : IDayChangeWatcher(parent
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
     notifier_->setEnabled(false);
     connect(notifier_, &QSocketNotifier::activated, this, &TDayChangeWatcher::Expired);
+
+    const QFileInfo zone(zoneFile);
+    zoneFolder_ = QFile::encodeName(zone.path());
+    zoneName_ = QFile::encodeName(zone.fileName());
+    zoneFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (zoneFd_ >= 0) {
+        zoneNotifier_ = new QSocketNotifier(zoneFd_, QSocketNotifier::Read, this);
+        zoneNotifier_->setEnabled(false);
+        connect(zoneNotifier_, &QSocketNotifier::activated, this,
+                &TDayChangeWatcher::ZoneFolderChanged);
+    }
 }
 
 TDayChangeWatcher::~TDayChangeWatcher() {
     delete notifier_;
+    delete zoneNotifier_;
     if (fd_ >= 0) {
         ::close(fd_);
+    }
+    if (zoneFd_ >= 0) {
+        ::close(zoneFd_);
     }
 }
 
@@ -44,6 +63,14 @@ void TDayChangeWatcher::Start() {
     if (fd_ < 0) {
         return;
     }
+    if (zoneFd_ >= 0 && zoneWatch_ < 0) {
+        zoneWatch_ =
+            ::inotify_add_watch(zoneFd_, zoneFolder_.constData(),
+                                IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_ONLYDIR);
+        zoneNotifier_->setEnabled(zoneWatch_ >= 0);
+    }
+    // The zone may have changed while the window was shown.
+    ::tzset();
     Arm();
     notifier_->setEnabled(true);
 }
@@ -55,6 +82,31 @@ void TDayChangeWatcher::Stop() {
     notifier_->setEnabled(false);
     const itimerspec off{};
     ::timerfd_settime(fd_, 0, &off, nullptr);
+    if (zoneWatch_ >= 0) {
+        zoneNotifier_->setEnabled(false);
+        ::inotify_rm_watch(zoneFd_, zoneWatch_);
+        zoneWatch_ = -1;
+    }
+}
+
+void TDayChangeWatcher::ZoneFolderChanged() {
+    alignas(inotify_event) char buffer[4096];
+    bool zoneChanged = false;
+    ssize_t n = 0;
+    while ((n = ::read(zoneFd_, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            zoneChanged = zoneChanged || (event->len > 0 && zoneName_ == event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (!zoneChanged || zoneWatch_ < 0) {
+        return;
+    }
+    // The C library reads the zone again only when asked; midnight moves with it.
+    ::tzset();
+    Arm();
+    emit DayMayHaveChanged();
 }
 
 void TDayChangeWatcher::Arm() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <ctime>
 
 class QSocketNotifier;
@@ -26,11 +27,14 @@ signals:
 };
 
 // A kernel timer on the wall clock (timerfd) at the next midnight, cancelled by the kernel
-// when the clock is set, so that a jump is seen at once without any polling.
+// when the clock is set, so that a jump is seen at once without any polling. A change of the
+// system's time zone (the file `zoneFile` replaced or rewritten, watched with inotify) moves
+// midnight: the timer is set again in the new zone.
 class TDayChangeWatcher final : public IDayChangeWatcher {
     Q_OBJECT
 public:
-    explicit TDayChangeWatcher(QObject* parent = nullptr);
+    explicit TDayChangeWatcher(QObject* parent = nullptr,
+                               const QString& zoneFile = QStringLiteral("/etc/localtime"));
     ~TDayChangeWatcher() override;
     void Start() override;
     void Stop() override;
@@ -38,9 +42,16 @@ public:
 private:
     void Arm();
     void Expired();
+    void ZoneFolderChanged();
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
+    // The zone file's folder: the file itself is usually a link replaced by a new one.
+    QByteArray zoneFolder_;
+    QByteArray zoneName_;
+    int zoneFd_ = -1;
+    int zoneWatch_ = -1;
+    QSocketNotifier* zoneNotifier_ = nullptr;
 };
 
 }  // namespace veltrac::platform

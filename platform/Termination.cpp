@@ -15,16 +15,24 @@ namespace {
 
 int g_fds[2] = {-1, -1};
 
-void OnSignal(int) {
+void Notify() {
     const char byte = 1;
-    // Only async-signal-safe work here; the event loop does the rest.
+    // Never blocks: when the pipe is full a request is already waiting to be read.
     [[maybe_unused]] const ssize_t n = ::write(g_fds[0], &byte, 1);
+}
+
+void OnSignal(int) {
+    // Only async-signal-safe work here; the event loop does the rest. The interrupted code
+    // may be about to read errno.
+    const int saved = errno;
+    Notify();
+    errno = saved;
 }
 
 }  // namespace
 
 TTerminationWatcher::TTerminationWatcher(QObject* parent) : QObject(parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_fds) != 0) {
         return;
     }
     notifier_ = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
@@ -39,9 +47,17 @@ TTerminationWatcher::TTerminationWatcher(QObject* parent) : QObject(parent) {
 }
 
 void TTerminationWatcher::Deliver() {
-    char byte;
-    [[maybe_unused]] const ssize_t n = ::read(g_fds[1], &byte, 1);
+    // Every request waiting counts as one: the program stops once.
+    char bytes[64];
+    while (::read(g_fds[1], bytes, sizeof bytes) > 0) {
+    }
     emit StopRequested();
+}
+
+void TTerminationWatcher::RequestStop() {
+    if (g_fds[0] >= 0) {
+        Notify();
+    }
 }
 
 void TTerminationWatcher::WaitUnlessStopped(int milliseconds) {

@@ -19,6 +19,9 @@ public:
     // delivered at once, from inside the pause (its handler is expected to end the process).
     void WaitUnlessStopped(int milliseconds);
 
+    // A stop request from any thread, delivered on the event loop as a signal's is.
+    static void RequestStop();
+
 signals:
     void StopRequested();
 

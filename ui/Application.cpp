@@ -7,8 +7,10 @@
 #include "core/Settings.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/BlockedClose.h"
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
+#include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 namespace veltrac::ui {
@@ -87,6 +90,17 @@ int RunApplication(int argc, char** argv) {
          {kNotesFileName, kSettingsFileName, kNotesBackupName, kSettingsBackupName}) {
         RemoveLeftoverTemporaries(folder.toStdString() + "/" + name);
     }
+    // Typing a killed run had not saved: its draft becomes a recovery copy, told below.
+    const std::filesystem::path recoveryRoot = RecoveryRoot();
+    if (recoveryRoot.empty()) {
+        std::fprintf(stderr, "Veltrac: %s\n", kPasDeDossierDeSecours);
+    }
+    try {
+        AdoptDraft(recoveryRoot, folder.toStdString());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Veltrac: the draft of the last run was left as it is: %s\n",
+                     e.what());
+    }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
     platform::TTerminationWatcher termination;
 
@@ -105,9 +119,9 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{dates,      dialogs, sound,           shell,   tray,
-                       activation, pump,    standardDialogs, printer, folder.toStdString(),
-                       folder};
+    TServices services{dates,      dialogs,     sound,           shell,   tray,
+                       activation, pump,        standardDialogs, printer, folder.toStdString(),
+                       folder,     recoveryRoot};
 
     TForm1 form(services);
     dialogs.SetOwner(&form);
@@ -122,6 +136,11 @@ int RunApplication(int argc, char** argv) {
                      [&form, &services](QSessionManager&) {
                          SaveOrKeepCopyInRecovery(form, services.dataFolder);
                      });
+    // With the display gone nothing can be shown or asked any more, and Qt ends the process:
+    // the program saves first, as for a stop.
+    platform::TDisplayLossGuard displayLoss(stop);
+    // A close asked for while a box is open waits for the box, on X11 as on Wayland.
+    platform::TBlockedCloseWatcher blockedClose(form, [&form] { form.CloseWhenFree(); });
     form.FormCreate();
     TLazySplash splash;
     form.SetSplash(&splash);
@@ -140,7 +159,7 @@ int RunApplication(int argc, char** argv) {
     });
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::ComeUp);
-    TellRecoveryCopies(dialogs, services.dataFolder, RecoveryRoot());
+    TellRecoveryCopies(dialogs, services.dataFolder, recoveryRoot);
     form.ShowMainWindow();
 
     // What the window's first frame does not need comes once it is up: hidden in the tray,

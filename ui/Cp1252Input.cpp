@@ -10,7 +10,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
+
+#include <vector>
 
 namespace veltrac::ui {
 
@@ -20,11 +25,34 @@ bool IsStorable(const QString& text) {
     return IsCp1252Representable(text.toStdString());
 }
 
+// A run of characters to take out of a document, in document positions.
+struct TForeignRun {
+    int position;
+    int length;
+    bool lineSeparator;  // a line break inside a paragraph: it becomes a plain new line
+};
+
 }  // namespace
 
 TNoteTextEdit::TNoteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    // The note layout first: the filter watches the document the area then holds.
     TNoteDocumentLayout::Install(*this).MeasureAhead();
+    connect(document(), &QTextDocument::contentsChange, this,
+            &TNoteTextEdit::KeepWhatTheFileCanHold);
 }
+
+namespace {
+
+// What of `text` the file can hold; a refusal is heard.
+QString Filtered(const QString& text) {
+    TCp1252Filtered filtered = FilterCp1252(text);
+    if (filtered.refused) {
+        RefusalSound()();
+    }
+    return std::move(filtered.kept);
+}
+
+}  // namespace
 
 void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
     // Shift+Enter would put a line separator inside the paragraph: make it a plain new line.
@@ -33,9 +61,12 @@ void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
         insertPlainText(QStringLiteral("\n"));
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !IsStorable(text)) {
-        QApplication::beep();
+    // Filtered before it lands, so that undoing and redoing never meet what was refused.
+    if (!isReadOnly() && FilterCp1252(event->text()).changed) {
+        const QString kept = Filtered(event->text());
+        if (!kept.isEmpty()) {
+            insertPlainText(kept);
+        }
         event->accept();
         return;
     }
@@ -43,44 +74,92 @@ void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNoteTextEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!IsStorable(event->commitString())) {
-        QApplication::beep();
-        QInputMethodEvent filtered(event->preeditString(), event->attributes());
-        filtered.setCommitString(KeepCp1252(event->commitString()), event->replacementStart(),
-                                 event->replacementLength());
-        QPlainTextEdit::inputMethodEvent(&filtered);
+    if (!FilterCp1252(event->commitString()).changed) {
+        QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(Filtered(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&filtered);
 }
 
 void TNoteTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) {
         return;
     }
+    // Other programs' line ends, as one new line each.
     QString text = source->text();
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QString kept = KeepCp1252(text);
-    if (kept.size() != text.size()) {
-        QApplication::beep();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    insertPlainText(Filtered(text));
+}
+
+void TNoteTextEdit::KeepWhatTheFileCanHold(int position, int, int added) {
+    if (added <= 0 || filtering_) {
+        return;
     }
-    insertPlainText(kept);
+    QTextDocument* doc = document();
+    // The change may be reported past the end (the document's own last separator).
+    const int end = std::min(position + added, doc->characterCount() - 1);
+    if (end <= position) {
+        return;
+    }
+    QTextCursor range(doc);
+    range.setPosition(position);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    const QString text = range.selectedText();  // paragraph breaks read as U+2029
+
+    std::vector<TForeignRun> runs;
+    QString foreign;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                ? 2
+                : 1;
+        const QChar c = text.at(i);
+        const bool paragraphBreak = c == QChar::ParagraphSeparator;
+        if (!paragraphBreak && (length == 2 || !IsCp1252Character(c.unicode()))) {
+            const bool lineSeparator = c == QChar::LineSeparator;
+            runs.push_back(
+                {position + static_cast<int>(i), static_cast<int>(length), lineSeparator});
+            if (!lineSeparator) {
+                foreign.append(text.constData() + i, length);
+            }
+        }
+        i += length;
+    }
+    if (runs.empty()) {
+        return;
+    }
+    filtering_ = true;
+    QTextCursor edit(doc);
+    // One step with the edit that brought the characters in: undoing it undoes both.
+    edit.joinPreviousEditBlock();
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        edit.setPosition(run->position);
+        edit.setPosition(run->position + run->length, QTextCursor::KeepAnchor);
+        edit.insertText(run->lineSeparator ? QStringLiteral("\n") : QString());
+    }
+    edit.endEditBlock();
+    filtering_ = false;
+    if (FilterCp1252(foreign).refused) {
+        RefusalSound()();
+    }
 }
 
 namespace {
 
-// Refuses every edit that would add a foreign character or grow the text past the limit.
+// Takes out what the files cannot hold, then refuses every edit that would grow the text past
+// the limit.
 class TTitleValidator final : public QValidator {
 public:
     TTitleValidator(int limit, QLineEdit* edit) : QValidator(edit), limit_(limit), edit_(edit) {}
 
-    State validate(QString& input, int&) const override {
-        if (!IsStorable(input)) {
-            return Invalid;
-        }
+    State validate(QString& input, int& pos) const override {
+        FilterLineEditInput(input, pos);
         if (input.size() > limit_ && input.size() > edit_->text().size()) {
             return Invalid;
         }
@@ -100,25 +179,30 @@ TTitleEdit::TTitleEdit(int limit, QWidget* parent) : QLineEdit(parent), limit_(l
 
 void TTitleEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        QString pasted = QGuiApplication::clipboard()->text();
-        pasted = KeepCp1252(pasted.left(pasted.indexOf(QLatin1Char('\n'))));
+        const QString clipboard = QGuiApplication::clipboard()->text();
+        const TCp1252Filtered filtered =
+            FilterCp1252(clipboard.left(clipboard.indexOf(QLatin1Char('\n'))));
+        QString pasted = filtered.kept;
         const qsizetype room =
             std::max<qsizetype>(0, limit_ - (text().size() - selectedText().size()));
         if (pasted.size() > room) {
             pasted.truncate(room);
-            QApplication::beep();
+        }
+        if (filtered.refused || pasted.size() < filtered.kept.size()) {
+            RefusalSound()();
         }
         insert(pasted);
         return;
     }
+    // A storable character past the limit is refused here, with the sound; what the files
+    // cannot hold is the validator's to take out.
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !isReadOnly()) {
+    if (!typed.isEmpty() && typed.at(0).isPrint() && IsStorable(typed) && !isReadOnly()) {
         QString after = text();
         after.replace(selectionStart() < 0 ? cursorPosition() : selectionStart(),
                       selectedText().size(), typed);
-        int pos = 0;
-        if (validator()->validate(after, pos) == QValidator::Invalid) {
-            QApplication::beep();
+        if (after.size() > limit_ && after.size() > text().size()) {
+            RefusalSound()();
             event->accept();
             return;
         }

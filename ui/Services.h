@@ -34,6 +34,8 @@ struct TServices {
     IPrintService& printer;
     std::filesystem::path dataFolder;  // where "Veltrac.ini" and "Notes.not" live
     QString helpFolder;                // where the help file is looked for
+    // Where the draft of unsaved typing goes (core/Recovery.h); empty: no draft.
+    std::filesystem::path recoveryRoot = {};
 };
 
 }  // namespace veltrac::ui

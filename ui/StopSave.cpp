@@ -19,8 +19,11 @@ std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& 
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Veltrac: %s\n", e.what());
     }
-    return WriteRecoveryCopy(form.Book(), dataFolder, recoveryRoot,
-                             RecoveryStamp(std::time(nullptr)));
+    const std::filesystem::path copy =
+        WriteRecoveryCopy(form.Book(), dataFolder, recoveryRoot, RecoveryStamp(std::time(nullptr)));
+    // The copy holds the latest typing: a draft would only tell it twice.
+    form.KeptElsewhere();
+    return copy;
 }
 
 bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder) {

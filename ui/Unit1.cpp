@@ -17,6 +17,7 @@
 #include "platform/WindowActivation.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
+#include "ui/DraftKeeper.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
 #include "ui/HelpWindow.h"
@@ -30,6 +31,8 @@
 #include "ui/TextPages.h"
 #include "ui/Unit2.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,6 +41,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 
 namespace veltrac::ui {
 
@@ -54,9 +59,19 @@ constexpr const char* kPasDeZoneDeNotification =
     "ne pourrait plus être rappelée.";
 constexpr const char* kInfobulleIcone = "Montrer Veltrac v1.1 !";
 constexpr const char* kNoteAEcheance = "Note à échéance";
+constexpr const char* kCaracteresRemplaces =
+    "Certains caractères ne peuvent pas être enregistrés dans les fichiers de Veltrac : ils y "
+    "ont été remplacés par « ? ».";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// Whether a loop other than the main one runs (a box, a dialog, the calendar, a menu), or a
+// modal window is up: the main loop is not where the program stands.
+bool InNestedLoop() {
+    return QThread::currentThread()->loopLevel() > 1 ||
+           QApplication::activeModalWidget() != nullptr;
 }
 
 // Writes a control's text without running its change handler; says whether it changed.
@@ -95,9 +110,14 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     BuildToolbar();
     BuildFields();
     BuildPages();
+    draft_ = std::make_unique<TDraftKeeper>(services_.recoveryRoot, services_.dataFolder,
+                                            [this] { return UnsavedState(); });
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
             &TForm1::TrayIconNotify);
+    // A panel that crashes or restarts while the window is hidden would leave no way back
+    // to it: the window comes up as from its icon.
+    connect(&services_.tray, &platform::ITrayIcon::HostGone, this, &TForm1::TrayIconNotify);
 }
 
 TForm1::~TForm1() = default;
@@ -138,6 +158,8 @@ void TForm1::FormCreate() {
         });
     }
     services_.tray.Install(windowIcon(), QString::fromUtf8(kInfobulleIcone));
+    // What the window now holds is what the files hold: typing from here on is unsaved.
+    draft_->Saved();
 }
 
 void TForm1::FormShow() {
@@ -176,25 +198,81 @@ void TForm1::ComeUp(const QString& activationToken) {
 }
 
 void TForm1::SbtMinimiserClick() {
-    // Without a notification area there would be no way back to the window.
+    // Without the icon in a notification area there would be no way back to the window.
     if (!services_.tray.IsAvailable() || !services_.tray.IsInstalled()) {
         services_.dialogs.ShowMessage(kPasDeZoneDeNotification);
         return;
     }
+    // Now rather than once hidden: in the tray the program wakes for nothing.
+    draft_->WriteNow();
     hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!RunHandler([this] { SaveNotesAndSettings(); })) {
-        event->ignore();
+    event->ignore();
+    if (InNestedLoop()) {
+        CloseWhenFree();
         return;
     }
+    closeWaiting_ = false;
+    if (const auto error = RunForUser([this] { SaveNotesAndSettings(); })) {
+        // Shown once this close is over: a box inside it would stand in the way of the next
+        // close, which would then be taken as done.
+        QTimer::singleShot(0, this,
+                           [this, message = *error] { services_.dialogs.ShowError(message); });
+        return;
+    }
+    TellReplacedCharacters();
     services_.tray.Remove();
     if (help_) {
         help_->close();
     }
     event->accept();
     emit Closed();
+}
+
+void TForm1::CloseWhenFree() {
+    if (closeWaiting_) {
+        return;
+    }
+    closeWaiting_ = true;
+    // Looked at each time the program is about to wait for events: no timer, no polling.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TForm1::CloseIfFree, Qt::UniqueConnection);
+}
+
+void TForm1::CloseIfFree() {
+    if (!closeWaiting_ || InNestedLoop()) {
+        return;
+    }
+    disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+               &TForm1::CloseIfFree);
+    // An event of the main loop, not a step of the dispatcher's wait.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closeWaiting_) {
+                close();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+TUnsavedState TForm1::UnsavedState() const {
+    TUnsavedState state{book_, {}};
+    for (int k = 1; k <= kNoteCount; ++k) {
+        state.book.Note(k).Lignes.clear();
+        state.texts.at(static_cast<std::size_t>(k - 1)) = Page(k).Memo->toPlainText().toStdString();
+    }
+    return state;
+}
+
+void TForm1::KeptElsewhere() {
+    draft_->Discard();
+}
+
+void TForm1::Edited() {
+    draft_->Edited();
 }
 
 // ---- the due-date flows' window operations -----------------------------------------------
@@ -262,10 +340,21 @@ void TForm1::SauveConfig() {
     // Only the validation shows the written lines in the buffer page: a close or a stop ends
     // the program, and with large notes filling that page costs as much as the save itself.
     SetLines(TabSheet10->MemoMemoire, SaveNotesAndSettings());
+    TellReplacedCharacters();
 }
 
 std::vector<std::string> TForm1::SaveNotesAndSettings() {
-    return veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_);
+    std::vector<std::string> lines =
+        veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_, &replacedInLastSave_);
+    draft_->Saved();
+    return lines;
+}
+
+void TForm1::TellReplacedCharacters() {
+    if (replacedInLastSave_ > 0 && !toldReplaced_) {
+        toldReplaced_ = true;
+        services_.dialogs.ShowMessage(kCaracteresRemplaces);
+    }
 }
 
 void TForm1::Btvalidation1Click() {
@@ -368,16 +457,19 @@ void TForm1::ShowHighlight(int note, bool on) {
 void TForm1::DatejourChange() {
     // A date picked in the reference field's calendar is the one validation uses.
     book_.Datejour = Datejour->text().toStdString();
+    Edited();
 }
 
 void TForm1::TitreChange(int note) {
     book_.Note(note).Titre = Page(note).Titre->text().toStdString();
     ShowTabCaption(note);
+    Edited();
 }
 
 void TForm1::DatNChange(int note) {
     book_.Note(note).Echeance = Page(note).DatN->text().toStdString();
     RecheckHighlight(note);
+    Edited();
 }
 
 void TForm1::RecheckHighlight(int note) {
@@ -405,6 +497,7 @@ void TForm1::SbtsupNClick(int note) {
     page.Memo->clear();
     ShowTitle(note);
     SetTextQuietly(page.DatN, Q(book_.Note(note).Echeance));
+    Edited();
 }
 
 void TForm1::SbtEffacernotesClick() {
@@ -419,6 +512,7 @@ void TForm1::SbtEffacernotesClick() {
     ShowDueDates(false);
     book_.ActualiserTitresImpression();
     ShowPrintCaptions();
+    Edited();
 }
 
 // ---- due-notes panel ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
+#include "core/Recovery.h"
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace veltrac::ui {
 
 class TBufferPage;
 class TConfigurationPage;
+class TDraftKeeper;
 class TDueList;
 class TDueListPanel;
 class THelpWindow;
@@ -60,6 +63,16 @@ public:
     // Writes the notes file, then the settings file, from the book; raises the save's error.
     // Returns the lines written to the notes file.
     std::vector<std::string> SaveNotesAndSettings();
+
+    // What the window holds, for the draft of unsaved typing.
+    TUnsavedState UnsavedState() const;
+    // The typing is safe in a recovery copy: the draft goes.
+    void KeptElsewhere();
+
+    // A close that arrives while a box, dialog or menu of the program is open (its own loop
+    // running): it is carried out once the program is back in its main loop, so that what
+    // the box was asked for is done and saved first, and no close is dropped.
+    void CloseWhenFree();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
@@ -127,6 +140,12 @@ private:
     void CacherSplash() override;
     // The validation's save: the written lines also go to the buffer page.
     void SauveConfig() override;
+    // Says once in the run that a save wrote characters the files cannot hold as "?".
+    void TellReplacedCharacters();
+    // Something the files hold was edited.
+    void Edited();
+    // Runs a close that waited for the program's boxes, once back in the main loop.
+    void CloseIfFree();
 
     void BuildToolbar();
     void BuildFields();
@@ -166,6 +185,11 @@ private:
     // What the start could not read, or read only in part: kept aside by the first save.
     TFilesRead filesRead_;
     bool showing_ = false;
+    // Characters written "?" by the last save, and whether the user was told in this run.
+    std::size_t replacedInLastSave_ = 0;
+    bool toldReplaced_ = false;
+    bool closeWaiting_ = false;
+    std::unique_ptr<TDraftKeeper> draft_;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;
     platform::TFontChoice fontDialogFont_;

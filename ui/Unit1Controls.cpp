@@ -21,6 +21,7 @@
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -120,6 +121,7 @@ void TForm1::BuildPages() {
         connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
         connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
         connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
+        connect(page->Memo, &QPlainTextEdit::textChanged, this, &TForm1::Edited);
     }
 
     TabSheet8 = new TConfigurationPage;

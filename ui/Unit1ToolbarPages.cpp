@@ -82,6 +82,7 @@ void TForm1::RadioGroup1Click() {
     book_.ChoisirRappel(TabSheet8->RadioGroup1->ItemIndex());
     Edrappel->setText(QString::fromStdString(book_.LibelleRappel));
     Edval->setText(QString::fromStdString(book_.Edval));
+    Edited();
 }
 
 void TForm1::PanColorClick() {
@@ -95,6 +96,7 @@ void TForm1::PanColorClick() {
     for (int k = 1; k <= kNoteCount; ++k) {
         SetBackground(Page(k).Memo, *chosen);
     }
+    Edited();
 }
 
 void TForm1::PanFontClick() {
@@ -112,6 +114,7 @@ void TForm1::PanFontClick() {
     TabSheet8->PanFont->setFont(platform::PointFont(chosen->font.family(), book_.PoliceTaille));
     SetColors(TabSheet8->PanFont, QColor(), chosen->color);
     ApplyNotesFont();
+    Edited();
 }
 
 void TForm1::MailtoClick() {

@@ -56,12 +56,13 @@ if ((wayland && (sound || printer))); then
 fi
 # Debian's python has the accessibility, X and image bindings; another python3 on PATH may not.
 if ((wayland)); then
-    if ! /usr/bin/python3 -c 'import pyatspi, PIL' 2>/dev/null; then
-        skip "/usr/bin/python3 lacks pyatspi or PIL (packages python3-pyatspi, python3-pil)"
+    if ! /usr/bin/python3 -c 'import dbus, pyatspi, PIL' 2>/dev/null; then
+        skip "/usr/bin/python3 lacks dbus, pyatspi or PIL (packages python3-dbus," \
+            "python3-pyatspi, python3-pil)"
     fi
-elif ! /usr/bin/python3 -c 'import pyatspi, Xlib, PIL' 2>/dev/null; then
-    skip "/usr/bin/python3 lacks pyatspi, Xlib or PIL (packages python3-pyatspi, python3-xlib," \
-        "python3-pil)"
+elif ! /usr/bin/python3 -c 'import dbus, pyatspi, Xlib, PIL' 2>/dev/null; then
+    skip "/usr/bin/python3 lacks dbus, pyatspi, Xlib or PIL (packages python3-dbus," \
+        "python3-pyatspi, python3-xlib, python3-pil)"
 fi
 # The tests start the program on a fixed date through this library.
 export VELTRAC_FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1

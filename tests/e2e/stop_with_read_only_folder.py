@@ -10,9 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
-from veltrac_e2e import (DUE_MESSAGE, NOW, TODAY, check, check_equal, check_file,  # noqa: E402
-                         click, find, is_focused, notes_lines, one_due_settings, run, text_of,
-                         type_text, wait_for, windows_1252)
+from veltrac_e2e import (NOW, TODAY, check_equal, check_file, notes_lines,  # noqa: E402
+                         one_due_settings, run, type_into, windows_1252)
 
 NOTES = {2: ["Rendez-vous"]}
 TYPED = "appeler avant"
@@ -50,19 +49,8 @@ class ReadOnlyFolder:
 
 
 def test(program):
-    program.write("Veltrac.ini", one_due_settings())
-    program.write("Notes.not", windows_1252(notes_lines(NOTES)))
-    program.start(NOW)
-    program.answer_due_warning()
-
-    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
-    memo = program.control("Memo1")
-    wait_for("the due-notes panel to close",
-             lambda: find(program.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
-    click(memo)
-    wait_for("the keyboard in the first note", lambda: is_focused(memo))
-    type_text(TYPED)
-    wait_for("the typed text", lambda: text_of(memo) == TYPED)
+    program.start_with_one_due(NOTES)
+    type_into(program.open_note(), TYPED)
 
     with ReadOnlyFolder(program.folder):
         program.process.send_signal(signal.SIGTERM)
@@ -79,14 +67,7 @@ def test(program):
 
     # The next start says where the copy is, before its start-up check.
     program.start(NOW)
-    alert, texts = program.wait_alert()
-    check(any(str(copy) in text and "Veltrac n'a pas pu enregistrer vos notes" in text
-              for text in texts), f"the first message says {texts!r}")
-    program.answer_alert(alert)
-    alert, texts = program.wait_alert()
-    check(DUE_MESSAGE in texts, f"the second message says {texts!r}")
-    program.process.send_signal(signal.SIGTERM)
-    check_equal(program.wait_exit(), 0, "exit code of the second run")
+    program.check_copy_told(copy)
 
 
 if __name__ == "__main__":

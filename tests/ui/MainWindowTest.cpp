@@ -72,8 +72,9 @@ private slots:
     void sessionCheckpointLeavesTheWindowAsItWas();
     void linesAreSavedAsDisplayed();
     void bookHandedOutHoldsTheLinesShownNow();
+    void hideToTrayAndComeBack_data();
     void hideToTrayAndComeBack();
-    void hideIsRefusedWithoutANotificationArea();
+    void hideFollowsTheNotificationArea();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
@@ -378,7 +379,8 @@ void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
 
     QVERIFY(!h.form->close());
 
-    QCOMPARE(
+    // The error comes once the close is over.
+    QTRY_COMPARE(
         ToQt(h.journal),
         QStringList{
             QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path())});
@@ -472,10 +474,11 @@ void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
     QCOMPARE(atStart.mid(0, reported.size() + 1), reported + QStringList{kTray});
     QCOMPARE(atStart.count(reported.last()), 1);
 
-    // While it still cannot be read, a save leaves it alone, and it is not reported again.
+    // While it still cannot be read, a save leaves it alone, and it is not reported again
+    // (the close's error comes once the close is over).
     h.journal.clear();
     QVERIFY(!h.form->close());
-    QCOMPARE(
+    QTRY_COMPARE(
         ToQt(h.journal),
         QStringList{
             QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path())});
@@ -621,7 +624,15 @@ void MainWindowTest::bookHandedOutHoldsTheLinesShownNow() {
     QCOMPARE(h.form->Book().Note(1).Lignes, (std::vector<std::string>{"deux", "", "quatre"}));
 }
 
+void MainWindowTest::hideToTrayAndComeBack_data() {
+    QTest::addColumn<bool>("hostGone");
+    QTest::newRow("left press on the icon") << false;
+    // A panel that crashes while the window is hidden would leave no way back.
+    QTest::newRow("notification area gone") << true;
+}
+
 void MainWindowTest::hideToTrayAndComeBack() {
+    QFETCH(bool, hostGone);
     Harness h;
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.WriteFile(QStringLiteral("Veltrac.ini"),
@@ -630,31 +641,48 @@ void MainWindowTest::hideToTrayAndComeBack() {
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
     QVERIFY(!h.form->isVisible());
     QVERIFY(h.tray.IsInstalled());
+    const auto comeBack = [&h, hostGone] {
+        if (hostGone) {
+            h.tray.LoseHost();
+        } else {
+            h.tray.PressLeftButton();
+        }
+    };
 
-    // A day later, the icon is pressed: the check runs again before the window reappears.
+    // A day later: the check runs again before the window reappears.
     h.clock.Set(Day(2003, 3, 11));
     h.journal.clear();
-    h.tray.PressLeftButton();
+    comeBack();
     QVERIFY(h.form->isVisible());
     QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
 
-    // Pressing while the window is up changes nothing.
+    // While the window is up, it changes nothing.
     h.journal.clear();
-    h.tray.PressLeftButton();
+    comeBack();
     QCOMPARE(ToQt(h.journal), QStringList());
 }
 
-void MainWindowTest::hideIsRefusedWithoutANotificationArea() {
+void MainWindowTest::hideFollowsTheNotificationArea() {
     Harness h;
     h.tray.available = false;
     h.Start();
     h.journal.clear();
-    h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+    auto* hide = h.Find<QToolButton>(QStringLiteral("SbtMinimiser"));
+    hide->click();
     QVERIFY(h.form->isVisible());
-    QCOMPARE(h.journal.size(), 1u);
-    QVERIFY(h.journal[0].rfind("Message:Veltrac ne peut pas se cacher", 0) == 0);
+    QCOMPARE(ToQt(h.journal),
+             QStringList{QStringLiteral(
+                 "Message:Veltrac ne peut pas se cacher : ce bureau n'a pas de zone de "
+                 "notification, et la fenêtre ne pourrait plus être rappelée.")});
+
+    // The panel starts after the program: from the moment it holds the icon, hiding works.
+    h.tray.available = true;
+    h.journal.clear();
+    hide->click();
+    QVERIFY(!h.form->isVisible());
+    QCOMPARE(ToQt(h.journal), QStringList());
 }
 
 void MainWindowTest::validationWarnsAboutAPastDateAfterSaving() {

@@ -188,10 +188,12 @@ desktop_start() {
     DESKTOP_ATSPI_PID=$!
     _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_a11y_bus || return 1
 
+    # The notification area is there before the program looks for it, unless the test starts
+    # it later itself (lib/veltrac_e2e.py's Trayer, with these arguments).
+    export DESKTOP_TRAYER_ARGS="--edge top --align right --widthtype pixel --width 100 --height 32"
     ((tray)) || return 0
-    # The notification area must be there before the program looks for it.
-    trayer --edge top --align right --widthtype pixel --width 100 --height 32 \
-        >"$DESKTOP_DIR/trayer.log" 2>&1 &
+    # shellcheck disable=SC2086 # the arguments are words
+    trayer $DESKTOP_TRAYER_ARGS >"$DESKTOP_DIR/trayer.log" 2>&1 &
     DESKTOP_TRAYER_PID=$!
     _desktop_wait trayer "$DESKTOP_TRAYER_PID" _desktop_has_tray || return 1
 }

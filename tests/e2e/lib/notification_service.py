@@ -5,28 +5,19 @@ can "click" a notification through its org.veltrac.Test interface.
 Usage: notification_service.py LOG READY_FILE   (READY_FILE is written once the name is owned)
 """
 
-import json
-import sys
-
 import dbus
 import dbus.service
-from dbus.mainloop.glib import DBusGMainLoop
-from gi.repository import GLib
+from bus_service import LoggedObject, serve
 
 NAME = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"
 TEST_INTERFACE = "org.veltrac.Test"
 
 
-class Service(dbus.service.Object):
+class Service(LoggedObject):
     def __init__(self, bus, log):
-        super().__init__(bus, PATH)
-        self.log = log
+        super().__init__(bus, PATH, log)
         self.last_id = 0
-
-    def record(self, **entry):
-        self.log.write(json.dumps(entry, ensure_ascii=False) + "\n")
-        self.log.flush()
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
@@ -71,20 +62,5 @@ class Service(dbus.service.Object):
         self.NotificationClosed(notification, 2)
 
 
-def main():
-    log_path, ready_path = sys.argv[1], sys.argv[2]
-    DBusGMainLoop(set_as_default=True)
-    bus = dbus.SessionBus()
-    with open(log_path, "a", encoding="utf-8") as log:
-        service = Service(bus, log)
-        name = dbus.service.BusName(NAME, bus, do_not_queue=True)
-        with open(ready_path, "w", encoding="utf-8") as ready:
-            ready.write("ready\n")
-        loop = GLib.MainLoop()
-        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, 15, loop.quit)
-        loop.run()
-        del service, name
-
-
 if __name__ == "__main__":
-    main()
+    serve(NAME, Service)

@@ -24,6 +24,7 @@ import time
 import traceback
 from pathlib import Path
 
+import dbus
 import pyatspi
 
 # Which desktop run_e2e.sh started: "x11" or "wayland".
@@ -43,6 +44,7 @@ MAIN_TITLE = "Veltrac v1.1"
 APP_NAME = "Veltrac"
 SPLASH_TEXT = "Vous n'avez aucune note à échéance"
 DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
+NO_TRAY_MESSAGE = "ce bureau n'a pas de zone de notification"
 
 
 class Failure(Exception):
@@ -85,6 +87,17 @@ def wait_for(what, probe, timeout=TIMEOUT):
             detail = f" (last error: {last_error!r})" if last_error else ""
             raise Failure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
         time.sleep(0.05)
+
+
+def wait_within(what, probe, seconds):
+    """Waits for probe() as wait_for does, and fails if it took longer than `seconds`, a
+    bound the program promises; the time taken is printed."""
+    start = time.monotonic()
+    value = wait_for(what, probe)
+    elapsed = time.monotonic() - start
+    print(f"{what}: {elapsed:.2f} s")
+    check(elapsed <= seconds, f"{what} took {elapsed:.2f} s, more than {seconds} s")
+    return value
 
 
 # ---- data files --------------------------------------------------------------------------
@@ -237,6 +250,25 @@ def click(accessible, button=1):
     click_at(box.x + box.width // 2, box.y + box.height // 2, button)
 
 
+def press_into_box(accessible):
+    """Presses a button whose handler opens a message box and waits in it. On X11 it is
+    clicked; on Wayland its accessibility action is sent without waiting for the answer, which
+    would come only once the box is closed."""
+    if not ON_WAYLAND:
+        click(accessible)
+        return
+    session = dbus.SessionBus()
+    address = session.get_object("org.a11y.Bus", "/org/a11y/bus").GetAddress(
+        dbus_interface="org.a11y.Bus")
+    bus = dbus.bus.BusConnection(str(address))
+    try:
+        bus.get_object(accessible.app.bus_name, accessible.path, introspect=False).DoAction(
+            0, dbus_interface="org.a11y.atspi.Action", ignore_reply=True)
+        bus.flush()
+    finally:
+        bus.close()
+
+
 def press(accessible):
     """Runs a control's first action (a button's press) through the accessibility bus, as a
     screen reader does: it reaches the program even while a popup holds the mouse."""
@@ -292,6 +324,12 @@ def map_characters(text):
         x.sync()
     finally:
         x.close()
+
+
+def type_into(area, text):
+    """Types into an empty text area that has the keyboard, until it holds the text."""
+    type_text(text)
+    wait_for("the typed text", lambda: text_of(area) == text)
 
 
 class XServer:
@@ -402,6 +440,54 @@ class XServer:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# ---- notification areas on the session bus (StatusNotifierItem) ---------------------------
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+ITEM_INTERFACE = "org.kde.StatusNotifierItem"
+
+
+def bus_tray_host_present():
+    return bool(dbus.SessionBus().name_has_owner(WATCHER))
+
+
+def bus_tray_items():
+    """The (bus name, object path) of every icon the tray host on the session bus holds."""
+    if not bus_tray_host_present():
+        return []
+    watcher = dbus.SessionBus().get_object(WATCHER, "/StatusNotifierWatcher")
+    names = watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
+                        dbus_interface=dbus.PROPERTIES_IFACE)
+    items = []
+    for entry in map(str, names):
+        service, slash, path = entry.partition("/")
+        items.append((service, "/" + path if slash else "/StatusNotifierItem"))
+    return items
+
+
+def bus_tray_icon(pid):
+    """The (bus name, object path) of the icon of process `pid` in the tray host on the
+    session bus, or None."""
+    daemon = dbus.SessionBus().get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
+    for service, path in bus_tray_items():
+        try:
+            owner_pid = daemon.GetConnectionUnixProcessID(
+                service, dbus_interface="org.freedesktop.DBus")
+        except Exception:  # noqa: BLE001 - the icon's owner left meanwhile
+            continue
+        if owner_pid == pid:
+            return service, path
+    return None
+
+
+def press_bus_tray_icon(item, method="Activate", *args):
+    """A press on the icon, as the tray host passes it on: Activate is the left button,
+    ContextMenu the right one, SecondaryActivate the middle one; Scroll the wheel. Returns once
+    the program has answered."""
+    service, path = item
+    icon = dbus.SessionBus().get_object(service, path, introspect=False)
+    icon.get_dbus_method(method, ITEM_INTERFACE)(*(args or (0, 0)))
+
+
 # ---- the Wayland compositor ------------------------------------------------------------------
 
 WTYPE_MODIFIERS = {"ctrl": "ctrl", "alt": "alt", "shift": "shift", "super": "logo"}
@@ -481,56 +567,12 @@ class Sway:
     def add_tray_host(self):
         """Starts the bar, and with it the tray host, as a panel that comes late does."""
         self._set_tray_bar(True)
-        wait_for("the tray host on the session bus", self.tray_host_present)
+        wait_for("the tray host on the session bus", bus_tray_host_present)
 
     def remove_tray_host(self):
         """Ends the bar, as a panel that crashes or is turned off."""
         self._set_tray_bar(False)
-        wait_for("the tray host to leave the session bus", lambda: not self.tray_host_present())
-
-    @staticmethod
-    def _bus():
-        import dbus  # python3-dbus; only the Wayland tests reach the tray through the bus
-        return dbus.SessionBus()
-
-    def tray_host_present(self):
-        return bool(self._bus().name_has_owner("org.kde.StatusNotifierWatcher"))
-
-    def tray_items(self):
-        """The (bus name, object path) of every icon the tray host holds."""
-        if not self.tray_host_present():
-            return []
-        bus = self._bus()
-        watcher = bus.get_object("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher")
-        names = watcher.Get("org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems",
-                            dbus_interface="org.freedesktop.DBus.Properties")
-        items = []
-        for entry in map(str, names):
-            service, slash, path = entry.partition("/")
-            items.append((service, "/" + path if slash else "/StatusNotifierItem"))
-        return items
-
-    def tray_icon(self, pid):
-        """The (bus name, object path) of the icon of process `pid` in the tray, or None."""
-        bus = self._bus()
-        daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
-        for service, path in self.tray_items():
-            try:
-                owner_pid = daemon.GetConnectionUnixProcessID(
-                    service, dbus_interface="org.freedesktop.DBus")
-            except Exception:  # noqa: BLE001 - the icon's owner left meanwhile
-                continue
-            if owner_pid == pid:
-                return service, path
-        return None
-
-    def press_tray_icon(self, item):
-        """A left press on the icon, as the tray host passes it on."""
-        service, path = item
-        icon = self._bus().get_object(service, path, introspect=False)
-        # Not waited for: the program answers once its start-up check, which may hold a
-        # message box, is over.
-        icon.Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem", ignore_reply=True)
+        wait_for("the tray host to leave the session bus", lambda: not bus_tray_host_present())
 
 
 class WaylandClient:
@@ -688,6 +730,7 @@ class Program:
         # the Wayland compositor.
         self.x = None if ON_WAYLAND else XServer()
         self.sway = Sway() if ON_WAYLAND else None
+        self.trayer = None  # trayer when the test started it (start_tray_host)
 
     @property
     def executable(self):
@@ -774,14 +817,30 @@ class Program:
         """The program's icon in the notification area, or None: on X11 its place (x, y,
         width, height), on Wayland its (bus name, object path) in the tray host."""
         if ON_WAYLAND:
-            return self.sway.tray_icon(self.process.pid)
+            return bus_tray_icon(self.process.pid)
         return self.x.tray_icon(self.process.pid)
+
+    def start_tray_host(self):
+        """Starts the desktop's notification area, as a panel that comes after the program
+        (run_e2e.sh --no-tray): trayer on X11, the bar on Wayland."""
+        if ON_WAYLAND:
+            self.sway.add_tray_host()
+        else:
+            self.trayer = Trayer(self.x, self.pid_file.parent)
+
+    def end_tray_host(self):
+        """Ends it, as a panel that crashes: trayer is killed, the bar taken away."""
+        if ON_WAYLAND:
+            self.sway.remove_tray_host()
+        else:
+            self.trayer.kill()
+            self.trayer = None
 
     def press_tray_icon(self):
         """A left press on the program's icon, once it is in the notification area."""
         icon = wait_for("the icon in the notification area", self.tray_icon)
         if ON_WAYLAND:
-            self.sway.press_tray_icon(icon)
+            press_bus_tray_icon(icon)
         else:
             x, y, width, height = icon
             click_at(x + width // 2, y + height // 2)
@@ -876,11 +935,57 @@ class Program:
                  if label.getRole() == pyatspi.ROLE_LABEL and label.name]
         return alert, texts
 
+    def hide_refused(self):
+        """Presses the hide button while no notification area holds the icon: the program
+        says why it stays, and the window stays."""
+        press_into_box(self.control("SbtMinimiser"))
+        alert, texts = self.wait_alert()
+        check(any(NO_TRAY_MESSAGE in t for t in texts),
+              f"the message box says {texts!r}, not that there is no notification area")
+        self.answer_alert(alert)
+        check(self.main_window_mapped(), "the window went although it could not come back")
+
+    def hide(self):
+        """Presses the hide button and waits for the window to go."""
+        click(self.control("SbtMinimiser"))
+        wait_for("the main window to be hidden", lambda: not self.main_window_mapped())
+
     def answer_alert(self, alert, button="OK"):
         """Clicks a button of a message box and waits for the box to go."""
         click(wait_for(f"the button {button!r}", lambda: find(alert, name=button,
                                                               role=pyatspi.ROLE_PUSH_BUTTON)))
         wait_for("the message box to close", lambda: is_gone(alert))
+
+    def start_with_one_due(self, notes):
+        """Starts on the folder of ONE_DUE_DATES holding `notes` ({note: lines}) at NOW, and
+        answers the start-up warning."""
+        self.write("Veltrac.ini", one_due_settings())
+        self.write("Notes.not", windows_1252(notes_lines(notes)))
+        self.start(NOW)
+        self.answer_due_warning()
+
+    def check_copy_told(self, copy):
+        """A start that has a recovery copy to tell of: it says where, in French, before its
+        start-up check; then the check warns, and a stop ends the run."""
+        alert, texts = self.wait_alert()
+        check(any(str(copy) in text and "Veltrac n'a pas pu enregistrer vos notes" in text
+                  for text in texts), f"the first message says {texts!r}")
+        self.answer_alert(alert)
+        alert, texts = self.wait_alert()
+        check(DUE_MESSAGE in texts, f"the second message says {texts!r}")
+        self.process.send_signal(signal.SIGTERM)
+        check_equal(self.wait_exit(), 0, "exit code of the run that told of the copy")
+
+    def open_note(self, number=1):
+        """Once the start-up check has warned: closes the due-notes panel, which lies over the
+        note pages, and gives note `number`'s text area the keyboard. Returns the area."""
+        click(self.control("Fermer la fenetre"))
+        wait_for("the due-notes panel to close",
+                 lambda: find(self.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
+        memo = self.control(f"Memo{number}")
+        click(memo)
+        wait_for(f"the keyboard in note {number}", lambda: is_focused(memo))
+        return memo
 
     def close(self):
         """Closes the main window through its close button's request."""
@@ -967,32 +1072,52 @@ class Recorder:
         self.pid_file.unlink(missing_ok=True)
 
 
-# ---- desktop notifications ---------------------------------------------------------------
+# ---- services of the test's own on the session bus -----------------------------------
 
-class NotificationService:
+class BusHelper:
+    """A helper of lib/ that owns a name on the test's session bus and logs what it gets, one
+    JSON object a line; started here, stopped by its process id."""
+
+    def __init__(self, script, name, work, pid_dir):
+        work = Path(work)
+        self.log_path = work / f"{name}.log"
+        ready = work / f"{name}.ready"
+        ready.unlink(missing_ok=True)
+        self.pid_file = Path(pid_dir) / f"{name}.pid"
+        script = Path(__file__).resolve().parent / script
+        self.process = subprocess.Popen(["/usr/bin/python3", str(script), str(self.log_path),
+                                         str(ready)], stdin=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+        wait_for(f"the {name} helper on the bus",
+                 lambda: ready.exists() or check(self.process.poll() is None,
+                                                 f"the {name} helper ended"))
+
+    def entries(self):
+        if not self.log_path.exists():
+            return []
+        return [json.loads(line) for line in self.log_path.read_text("utf-8").splitlines()]
+
+    def stop(self, crash=False):
+        """Stops the helper; with `crash`, kills it as a crashing panel dies."""
+        if self.process.poll() is None:
+            if crash:
+                self.process.kill()
+                self.process.wait()
+            else:
+                end_process(self.process)
+        self.pid_file.unlink(missing_ok=True)
+
+
+class NotificationService(BusHelper):
     """A notification service of our own on the test's session bus (lib/notification_service.py),
     which logs every call it gets."""
 
     def __init__(self, work, pid_dir):
-        work = Path(work)
-        self.log_path = work / "notifications.log"
-        ready = work / "notifications.ready"
-        ready.unlink(missing_ok=True)
-        self.pid_file = Path(pid_dir) / "notifications.pid"
-        script = Path(__file__).resolve().parent / "notification_service.py"
-        self.process = subprocess.Popen(["/usr/bin/python3", str(script), str(self.log_path),
-                                         str(ready)], stdin=subprocess.DEVNULL)
-        self.pid_file.write_text(str(self.process.pid))
-        wait_for("the notification service on the bus",
-                 lambda: ready.exists() or check(self.process.poll() is None,
-                                                 "the notification service ended"))
+        super().__init__("notification_service.py", "notifications", work, pid_dir)
 
     def calls(self, name=None):
         """The calls logged so far, of one method if given."""
-        if not self.log_path.exists():
-            return []
-        entries = [json.loads(line) for line in self.log_path.read_text("utf-8").splitlines()]
-        return [e for e in entries if name is None or e["call"] == name]
+        return [e for e in self.entries() if name is None or e["call"] == name]
 
     def notifications(self):
         return self.calls("Notify")
@@ -1004,10 +1129,47 @@ class NotificationService:
                         "org.veltrac.Test.Click", f"uint32:{notification}", f"string:{action}"],
                        check=True)
 
-    def stop(self):
-        if self.process.poll() is None:
-            end_process(self.process)
+
+# ---- notification areas that come and go -------------------------------------------------
+
+class Trayer:
+    """trayer, the X11 notification area, started by the test (run_e2e.sh --late-tray) and
+    killed as a crashing panel dies."""
+
+    def __init__(self, x, pid_dir):
+        self.x = x
+        self.pid_file = Path(pid_dir) / "trayer.pid"
+        self.process = subprocess.Popen(["trayer", *os.environ["DESKTOP_TRAYER_ARGS"].split()],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        stdin=subprocess.DEVNULL)
+        self.pid_file.write_text(str(self.process.pid))
+        wait_for("trayer's panel", lambda: x.tray_panel() is not None
+                 or check(self.process.poll() is None, "trayer ended at start"))
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
         self.pid_file.unlink(missing_ok=True)
+        wait_for("trayer's panel to go", lambda: self.x.tray_panel() is None)
+
+
+class StatusNotifierHost(BusHelper):
+    """A panel's notification area on the session bus (lib/status_notifier_watcher.py): the
+    watcher, its own host unless taken away."""
+
+    def __init__(self, work, pid_dir):
+        super().__init__("status_notifier_watcher.py", "status-notifier", work, pid_dir)
+
+    def set_host(self, present):
+        """Takes the host away, or brings it back; the watcher stays."""
+        watcher = dbus.SessionBus().get_object(WATCHER, "/StatusNotifierWatcher")
+        watcher.SetHost(present, dbus_interface="org.veltrac.Test")
+
+    @staticmethod
+    def properties(item):
+        name, path = item
+        return dbus.SessionBus().get_object(name, path).GetAll(
+            ITEM_INTERFACE, dbus_interface=dbus.PROPERTIES_IFACE)
 
 
 # ---- running a test ----------------------------------------------------------------------

@@ -13,11 +13,15 @@
 #include "print/model/PrintErrors.h"
 #include "print/model/PrintService.h"
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace veltrac::test {
@@ -29,12 +33,17 @@ using Journal = std::vector<std::string>;
 class FakeDialogs final : public platform::IDialogs {
 public:
     explicit FakeDialogs(Journal& journal) : journal_(journal) {}
-    void ShowError(const std::string& message) override { journal_.push_back("Error:" + message); }
+    void ShowError(const std::string& message) override {
+        journal_.push_back("Error:" + message);
+        StayOpen();
+    }
     void ShowMessage(const std::string& message) override {
         journal_.push_back("Message:" + message);
+        StayOpen();
     }
     bool Confirm(const std::string& message) override {
         journal_.push_back("Confirm:" + message);
+        StayOpen();
         if (answers.empty()) {
             return false;
         }
@@ -43,8 +52,22 @@ public:
         return answer;
     }
     std::deque<bool> answers;  // "&Oui" is true
+    // Done while the next box is open, inside a loop of the box's own as a real box runs.
+    std::function<void()> whileOpen;
 
 private:
+    void StayOpen() {
+        if (!whileOpen) {
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [this, &loop] {
+            std::exchange(whileOpen, nullptr)();
+            loop.quit();
+        });
+        loop.exec();
+    }
+
     Journal& journal_;
 };
 
@@ -90,6 +113,11 @@ public:
     }
     bool IsInstalled() const override { return installed_; }
     void PressLeftButton() { emit LeftButtonPressed(); }
+    // The notification area goes away, as when the panel crashes.
+    void LoseHost() {
+        available = false;
+        emit HostGone();
+    }
     bool available = true;
 
 private:

@@ -35,9 +35,12 @@ QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& 
 Harness::Harness()
     : clock(Day(2003, 3, 10)),
       dates(TLocaleDates::French(), clock),
-      services{dates,      dialogs, sound,           shell,   tray,
-               activation, pump,    standardDialogs, printer, dir.path().toStdString(),
-               dir.path()} {}
+      services{dates,      dialogs,
+               sound,      shell,
+               tray,       activation,
+               pump,       standardDialogs,
+               printer,    dir.path().toStdString(),
+               dir.path(), recovery.path().toStdString()} {}
 
 Harness::~Harness() {
     form.reset();

@@ -38,6 +38,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir recovery;  // where the window's draft goes
     Journal journal;
     TFixedClock clock;
     TDateText dates;

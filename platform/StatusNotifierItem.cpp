@@ -1,0 +1,319 @@
+#include "platform/StatusNotifierItem.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QImage>
+#include <QList>
+#include <QtEndian>
+
+namespace veltrac::platform {
+
+// One picture of the icon as the hosts read it: ARGB, 32 bits a pixel, most significant
+// byte first.
+struct TIconPixmap {
+    qint32 width = 0;
+    qint32 height = 0;
+    QByteArray argb;
+};
+using TIconPixmaps = QList<TIconPixmap>;
+
+struct TItemToolTip {
+    QString iconName;
+    TIconPixmaps pixmaps;
+    QString title;
+    QString text;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const TIconPixmap& pixmap) {
+    out.beginStructure();
+    out << pixmap.width << pixmap.height << pixmap.argb;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TIconPixmap& pixmap) {
+    in.beginStructure();
+    in >> pixmap.width >> pixmap.height >> pixmap.argb;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const TItemToolTip& tip) {
+    out.beginStructure();
+    out << tip.iconName << tip.pixmaps << tip.title << tip.text;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TItemToolTip& tip) {
+    in.beginStructure();
+    in >> tip.iconName >> tip.pixmaps >> tip.title >> tip.text;
+    in.endStructure();
+    return in;
+}
+
+}  // namespace veltrac::platform
+
+Q_DECLARE_METATYPE(veltrac::platform::TIconPixmap)
+Q_DECLARE_METATYPE(veltrac::platform::TItemToolTip)
+
+namespace veltrac::platform {
+
+namespace {
+
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+// The first question, at start, waits at most this long for a watcher that hangs.
+constexpr int kStartAnswerMs = 2000;
+
+QDBusMessage WatcherCall(const QString& interface, const QString& method) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, interface, method);
+    // A watcher is looked for, never started.
+    call.setAutoStartService(false);
+    return call;
+}
+
+TIconPixmaps PixmapsOf(const QIcon& icon) {
+    TIconPixmaps pixmaps;
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        const QImage image =
+            icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull()) {
+            continue;
+        }
+        TIconPixmap pixmap{image.width(), image.height(), {}};
+        pixmap.argb.resize(static_cast<qsizetype>(image.width()) * image.height() * 4);
+        auto* out = reinterpret_cast<uchar*>(pixmap.argb.data());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x, out += 4) {
+                qToBigEndian(line[x], out);
+            }
+        }
+        pixmaps.append(pixmap);
+    }
+    return pixmaps;
+}
+
+}  // namespace
+
+// The icon as an object on the bus. Only Activate, the host's left press, does something;
+// there is no menu.
+class TStatusNotifierItem final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ Category)
+    Q_PROPERTY(QString Id READ Id)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(int WindowId READ WindowId)
+    Q_PROPERTY(QString IconName READ IconName)
+    Q_PROPERTY(veltrac::platform::TIconPixmaps IconPixmap READ IconPixmap)
+    Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(veltrac::platform::TItemToolTip ToolTip READ ToolTip)
+
+public:
+    TStatusNotifierItem(const QIcon& icon, const QString& tooltip, QObject* parent)
+        : QObject(parent), pixmaps_(PixmapsOf(icon)), tooltip_(tooltip) {}
+
+    QString Category() const { return QStringLiteral("ApplicationStatus"); }
+    QString Id() const { return QGuiApplication::applicationName(); }
+    QString Title() const { return QGuiApplication::applicationDisplayName(); }
+    QString Status() const { return QStringLiteral("Active"); }
+    int WindowId() const { return 0; }
+    // No name: the hosts draw the pictures, the same in every icon theme.
+    QString IconName() const { return {}; }
+    TIconPixmaps IconPixmap() const { return pixmaps_; }
+    bool ItemIsMenu() const { return false; }
+    TItemToolTip ToolTip() const { return {{}, {}, tooltip_, {}}; }
+
+public slots:
+    void Activate(int, int) { emit Activated(); }
+    void SecondaryActivate(int, int) {}
+    void ContextMenu(int, int) {}
+    void Scroll(int, const QString&) {}
+
+signals:
+    void Activated();
+
+private:
+    const TIconPixmaps pixmaps_;
+    const QString tooltip_;
+};
+
+TStatusNotifierPath::TStatusNotifierPath(QObject* parent) : ITrayPath(parent) {}
+
+TStatusNotifierPath::~TStatusNotifierPath() {
+    CloseConnection();
+}
+
+void TStatusNotifierPath::Watch() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (watcher_ != nullptr || !bus.isConnected()) {
+        return;  // without a session bus, no host of this kind ever comes
+    }
+    qDBusRegisterMetaType<TIconPixmap>();
+    qDBusRegisterMetaType<TIconPixmaps>();
+    qDBusRegisterMetaType<TItemToolTip>();
+    watcher_ = new QDBusServiceWatcher(kWatcherService, bus,
+                                       QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &TStatusNotifierPath::WatcherOwnerChanged);
+    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostsChanged()));
+    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierHostUnregistered"), this, SLOT(HostsChanged()));
+    // Waited for, so that the icon goes the right way from the start.
+    AskHosts(true);
+}
+
+void TStatusNotifierPath::AskHosts(bool wait) {
+    QDBusMessage get =
+        WatcherCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kWatcherInterface << QStringLiteral("IsStatusNotifierHostRegistered");
+    const std::uint64_t question = ++hostsQuestion_;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (wait) {
+        const QDBusMessage reply = bus.call(get, QDBus::Block, kStartAnswerMs);
+        TakeHostsAnswer(reply.type() == QDBusMessage::ReplyMessage &&
+                        reply.arguments().value(0).value<QDBusVariant>().variant().toBool());
+        return;
+    }
+    auto* call = new QDBusPendingCallWatcher(bus.asyncCall(get), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, question](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                if (question != hostsQuestion_) {
+                    return;  // the watcher changed meanwhile: a newer question is out
+                }
+                const QDBusPendingReply<QDBusVariant> reply = *answered;
+                TakeHostsAnswer(!reply.isError() && reply.value().variant().toBool());
+            });
+}
+
+void TStatusNotifierPath::TakeHostsAnswer(bool hosts) {
+    hosts_ = hosts;
+    if (showing_ && HostPresent() && !registered_ && registering_ == 0) {
+        Register();
+    }
+    // Also when the answer is the same: a refusal was forgotten since the question.
+    emit Changed();
+}
+
+void TStatusNotifierPath::WatcherOwnerChanged(const QString&, const QString&,
+                                              const QString& newOwner) {
+    // A new watcher knows nothing of the icon, and the old one's answers no longer count.
+    ++hostsQuestion_;
+    ++registration_;
+    registering_ = 0;
+    registered_ = false;
+    refused_ = false;
+    if (newOwner.isEmpty()) {
+        hosts_ = false;
+    } else {
+        AskHosts(false);
+    }
+    emit Changed();
+}
+
+void TStatusNotifierPath::HostsChanged() {
+    refused_ = false;
+    AskHosts(false);
+}
+
+bool TStatusNotifierPath::HostPresent() const {
+    return hosts_ && !refused_;
+}
+
+void TStatusNotifierPath::Show(const QIcon& icon, const QString& tooltip) {
+    if (!HostPresent()) {
+        return;
+    }
+    showing_ = true;
+    if (connectionName_.isEmpty()) {
+        static int connections = 0;
+        const QString name = QStringLiteral("veltrac-status-notifier-%1").arg(++connections);
+        QDBusConnection connection =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        connectionName_ = name;
+        if (item_ == nullptr) {
+            item_ = new TStatusNotifierItem(icon, tooltip, this);
+            // Queued: the host gets its answer at once, not when the window is up (the
+            // start-up check may wait for the user).
+            connect(item_, &TStatusNotifierItem::Activated, this, &ITrayPath::LeftButtonPressed,
+                    Qt::QueuedConnection);
+        }
+        if (!connection.isConnected() ||
+            !connection.registerObject(
+                kItemPath, item_,
+                QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots)) {
+            CloseConnection();
+            refused_ = true;
+            emit Changed();
+            return;
+        }
+    }
+    if (!registered_ && registering_ == 0) {
+        Register();
+    }
+}
+
+void TStatusNotifierPath::Register() {
+    QDBusConnection connection(connectionName_);
+    QDBusMessage call =
+        WatcherCall(kWatcherInterface, QStringLiteral("RegisterStatusNotifierItem"));
+    // The watcher finds the icon at the usual path of the connection's own name.
+    call << connection.baseService();
+    const std::uint64_t attempt = ++registration_;
+    registering_ = attempt;
+    auto* pending = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, attempt](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                if (attempt != registration_) {
+                    return;  // the connection or the watcher changed meanwhile
+                }
+                registering_ = 0;
+                if (answered->isError()) {
+                    refused_ = true;
+                } else {
+                    registered_ = true;
+                }
+                emit Changed();
+            });
+}
+
+void TStatusNotifierPath::Hide() {
+    showing_ = false;
+    CloseConnection();
+}
+
+void TStatusNotifierPath::CloseConnection() {
+    ++registration_;
+    registering_ = 0;
+    registered_ = false;
+    if (connectionName_.isEmpty()) {
+        return;
+    }
+    QDBusConnection(connectionName_).unregisterObject(kItemPath);
+    QDBusConnection::disconnectFromBus(connectionName_);
+    connectionName_.clear();
+}
+
+bool TStatusNotifierPath::Shown() const {
+    return showing_ && registered_ && HostPresent();
+}
+
+}  // namespace veltrac::platform
+
+#include "StatusNotifierItem.moc"

@@ -1,0 +1,144 @@
+#include "ui/DraftKeeper.h"
+
+#include "core/AtomicFile.h"
+#include "core/Settings.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace veltrac::ui {
+
+namespace {
+
+// What tells a draft from the files: the two files' bytes from the values alone (whatever
+// other lines the settings file holds), the reference date left out.
+TRecoveryFiles Comparable(const TUnsavedState& state) {
+    TNoteBook book = UnsavedBook(state);
+    book.Datejour.clear();
+    return RecoveryFiles(book, {});
+}
+
+bool operator==(const TRecoveryFiles& a, const TRecoveryFiles& b) {
+    return a.notes == b.notes && a.settings == b.settings;
+}
+
+}  // namespace
+
+TDraftKeeper::TDraftKeeper(const std::filesystem::path& recoveryRoot,
+                           std::filesystem::path dataFolder, TSnapshot snapshot, QObject* parent)
+    : QObject(parent),
+      folder_(recoveryRoot.empty() ? std::filesystem::path()
+                                   : DraftFolder(recoveryRoot, dataFolder)),
+      dataFolder_(std::move(dataFolder)),
+      snapshot_(std::move(snapshot)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &TDraftKeeper::Post);
+}
+
+TDraftKeeper::~TDraftKeeper() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void TDraftKeeper::Saved() {
+    if (folder_.empty()) {
+        return;
+    }
+    timer_.stop();
+    auto reference = std::make_shared<const TUnsavedState>(snapshot_());
+    std::unique_lock lock(mutex_);
+    pendingDraft_.reset();
+    WaitIdle(lock);
+    // No write can start while the lock is held: the draft cannot come back after this.
+    RemoveDraft(folder_);
+    pendingReference_ = std::move(reference);
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+}
+
+void TDraftKeeper::Edited() {
+    // Before the first reference the window is still being filled from the files.
+    if (thread_.joinable()) {
+        timer_.start();
+    }
+}
+
+void TDraftKeeper::WriteNow() {
+    if (!thread_.joinable() || !timer_.isActive()) {
+        return;
+    }
+    timer_.stop();
+    Post();
+    std::unique_lock lock(mutex_);
+    WaitIdle(lock);
+}
+
+void TDraftKeeper::Discard() {
+    if (folder_.empty()) {
+        return;
+    }
+    timer_.stop();
+    std::unique_lock lock(mutex_);
+    pendingDraft_.reset();
+    WaitIdle(lock);
+    RemoveDraft(folder_);
+}
+
+void TDraftKeeper::Post() {
+    auto state = std::make_shared<const TUnsavedState>(snapshot_());
+    {
+        const std::lock_guard lock(mutex_);
+        pendingDraft_ = std::move(state);
+    }
+    changed_.notify_all();
+}
+
+void TDraftKeeper::WaitIdle(std::unique_lock<std::mutex>& lock) {
+    changed_.wait(lock, [this] { return !busy_ && !pendingDraft_ && !pendingReference_; });
+}
+
+void TDraftKeeper::Run() {
+    // The thread's own: what the files held at the last reference.
+    std::optional<TRecoveryFiles> reference;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stopping_ || pendingDraft_ || pendingReference_; });
+        if (stopping_) {
+            return;
+        }
+        const auto newReference = std::move(pendingReference_);
+        const auto draft = std::move(pendingDraft_);
+        pendingReference_.reset();
+        pendingDraft_.reset();
+        busy_ = true;
+        lock.unlock();
+        try {
+            if (newReference) {
+                reference = Comparable(*newReference);
+            }
+            if (draft && reference && Comparable(*draft) == *reference) {
+                RemoveDraft(folder_);
+            } else if (draft) {
+                const std::string old =
+                    ReadWholeFile(dataFolder_ / kSettingsFileName).value_or(std::string());
+                WriteDraft(RecoveryFiles(UnsavedBook(*draft), old), folder_, dataFolder_);
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Veltrac: the draft could not be written: %s\n", e.what());
+        }
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace veltrac::ui

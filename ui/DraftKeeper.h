@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Recovery.h"
+
+#include <QObject>
+#include <QTimer>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace veltrac::ui {
+
+// Keeps what is typed but not saved in the draft of the data folder (core/Recovery.h). Every
+// edit restarts a single-shot timer; when it runs out, what the window holds is taken at once
+// and written by a thread of the keeper's own, so that a large book never stalls typing. A
+// draft is written only while the window holds something the files do not (the reference
+// date aside, which every start sets anew); otherwise it is removed. A save makes what it
+// wrote the new reference and removes the draft before it returns.
+class TDraftKeeper final : public QObject {
+    Q_OBJECT
+public:
+    using TSnapshot = std::function<TUnsavedState()>;
+
+    // `recoveryRoot` empty: no draft is ever written.
+    TDraftKeeper(const std::filesystem::path& recoveryRoot, std::filesystem::path dataFolder,
+                 TSnapshot snapshot, QObject* parent = nullptr);
+    ~TDraftKeeper() override;
+
+    static constexpr int kDelayMs = 2000;
+
+    // The window holds what the files hold (just read, or just saved): that is the reference,
+    // and the draft goes.
+    void Saved();
+    // Something was edited: the draft is written a moment after the last edit.
+    void Edited();
+    // Writes the draft an edit is waiting for now (the window goes to the tray), and returns
+    // once it is on disk.
+    void WriteNow();
+    // The typing is kept elsewhere (a recovery copy): the draft goes, the reference stays.
+    void Discard();
+
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    struct TJob;
+    void Post();
+    void Run();
+    // Waits, holding `lock`, until the thread has no job running or waiting.
+    void WaitIdle(std::unique_lock<std::mutex>& lock);
+
+    const std::filesystem::path folder_;
+    const std::filesystem::path dataFolder_;
+    const TSnapshot snapshot_;
+    QTimer timer_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::shared_ptr<const TUnsavedState> pendingDraft_;
+    std::shared_ptr<const TUnsavedState> pendingReference_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace veltrac::ui
