@@ -14,10 +14,14 @@ namespace veltrac {
 
 namespace {
 
-// Fontconfig stands in a small sans-serif face when this one is missing.
+// The calendar asks for "MS Sans Serif" at 6 points. That face is a bitmap font whose smallest
+// size is 8 points (11 pixels), which is what a 6-point request of it gives; a scalable stand-in
+// taken at 6 points would be so short that the weekday headings would slip under the month
+// arrows, whose boxes are 16 pixels high whatever the font. So: the smallest size of the face,
+// or of the sans-serif face that stands in for it.
 QFont CalendarFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(6);
+    font.setPixelSize(11);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }

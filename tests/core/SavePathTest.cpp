@@ -229,6 +229,20 @@ private:
     std::thread thread_;
 };
 
+// What the watcher saw of the temporary file while `setUpAndSave` ran. On a busy machine the
+// save may have renamed the file before the watcher could open it: it is then set up and run
+// again, a few times at most, and a save never seen stays "".
+std::string WatchedSave(const std::filesystem::path& folder, const std::string& name,
+                        const std::function<void()>& setUpAndSave) {
+    std::string seen;
+    for (int attempt = 0; attempt < 20 && seen.find(" written ") == std::string::npos; ++attempt) {
+        TemporaryWatcher watcher(folder, name);
+        setUpAndSave();
+        seen = watcher.Finish();
+    }
+    return seen;
+}
+
 TEST_F(SavePathTest, TemporaryFileNeverShowsMoreThanTheFinalFile) {
     struct Case {
         const char* name;
@@ -246,16 +260,16 @@ TEST_F(SavePathTest, TemporaryFileNeverShowsMoreThanTheFinalFile) {
     const std::string bytes(8 << 20, 'x');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(dir / "Notes.not");
-        if (c.existing) {
-            dir.Write("Notes.not", kOldNotes);
-            ::chmod((dir / "Notes.not").c_str(), *c.existing);
-        }
-        const mode_t before = ::umask(c.umask);
-        TemporaryWatcher watcher(dir.Path());
-        ASSERT_EQ(ReplaceFileAtomically(dir / "Notes.not", bytes), TFileWriteStatus::Ok);
-        ::umask(before);
-        const std::string seen = watcher.Finish();
+        const std::string seen = WatchedSave(dir.Path(), "Notes.not", [&] {
+            std::filesystem::remove(dir / "Notes.not");
+            if (c.existing) {
+                dir.Write("Notes.not", kOldNotes);
+                ::chmod((dir / "Notes.not").c_str(), *c.existing);
+            }
+            const mode_t before = ::umask(c.umask);
+            EXPECT_EQ(ReplaceFileAtomically(dir / "Notes.not", bytes), TFileWriteStatus::Ok);
+            ::umask(before);
+        });
         EXPECT_EQ(ModeOf(dir / "Notes.not"), c.final);
         // Created with the owner's bits only or the final ones, and with exactly the final
         // ones once bytes are in.
@@ -438,22 +452,22 @@ TEST_F(SavePathTest, BackupHasTheAccessOfTheFileItCopies) {
     const mode_t before = ::umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(dir / "Notes.not");
-        std::filesystem::remove(dir / "Notes.not.bak");
-        if (c.notes) {
-            dir.Write("Notes.not", kOldNotes);
-            ::chmod((dir / "Notes.not").c_str(), *c.notes);
-            if (c.otherGroup && ::geteuid() == 0) {
-                ASSERT_EQ(::chown((dir / "Notes.not").c_str(), 0, kOtherGid), 0);
+        const std::string seen = WatchedSave(dir.Path(), "Notes.not.bak", [&] {
+            std::filesystem::remove(dir / "Notes.not");
+            std::filesystem::remove(dir / "Notes.not.bak");
+            if (c.notes) {
+                dir.Write("Notes.not", kOldNotes);
+                ::chmod((dir / "Notes.not").c_str(), *c.notes);
+                if (c.otherGroup && ::geteuid() == 0) {
+                    EXPECT_EQ(::chown((dir / "Notes.not").c_str(), 0, kOtherGid), 0);
+                }
             }
-        }
-        if (c.olderBackup) {
-            dir.Write("Notes.not.bak", "plus ancienne");
-            ::chmod((dir / "Notes.not.bak").c_str(), *c.olderBackup);
-        }
-        TemporaryWatcher watcher(dir.Path(), "Notes.not.bak");
-        KeepNotesBackup(dir.Path(), bytes);
-        const std::string seen = watcher.Finish();
+            if (c.olderBackup) {
+                dir.Write("Notes.not.bak", "plus ancienne");
+                ::chmod((dir / "Notes.not.bak").c_str(), *c.olderBackup);
+            }
+            KeepNotesBackup(dir.Path(), bytes);
+        });
         EXPECT_EQ(dir.Read("Notes.not.bak"), bytes);
         EXPECT_EQ(ModeOf(dir / "Notes.not.bak"), c.expected);
         struct stat copy {};

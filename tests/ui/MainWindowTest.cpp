@@ -2,6 +2,7 @@
 // due-notes panel, the tray icon and closing.
 #include "Harness.h"
 
+#include "dateedit/DateButton.h"
 #include "dateedit/EzDateEdit.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
@@ -10,7 +11,7 @@
 #include "ui/WindowAccessibility.h"
 
 #include <QAccessible>
-
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,7 @@ private slots:
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
     void screenReadersSeeWindowsAndUntitledPrintEntries();
+    void screenReadersFindTheOpenCalendarAmongTheWindows();
 };
 
 void MainWindowTest::startUpOrder_data() {
@@ -782,6 +784,55 @@ void MainWindowTest::screenReadersSeeWindowsAndUntitledPrintEntries() {
     QCOMPARE(name(0), QStringLiteral("Note 1"));
     QCOMPARE(name(1), QStringLiteral("Garage"));
     QCOMPARE(name(7), QStringLiteral("Toutes les Notes"));
+}
+
+// Qt keeps popups off the accessibility bus; the month calendar is one, and a screen reader
+// finds it among the program's windows all the same while it is open: a dialog named by the
+// date it shows. Other popups stay as Qt has them. (What the bus is told as it comes and goes
+// is seen end to end.)
+void MainWindowTest::screenReadersFindTheOpenCalendarAmongTheWindows() {
+    ui::InstallWindowAccessibility();
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QCOMPARE(application->role(), QAccessible::Application);
+    const int windows = application->childCount();
+
+    QWidget otherPopup(nullptr, Qt::Popup);
+    otherPopup.show();
+    QCOMPARE(application->childCount(), windows);
+    otherPopup.hide();
+
+    bool opened = false;
+    int windowsOpen = 0;
+    int index = -1;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QTimer::singleShot(0, [&] {
+        QWidget* calendar = QApplication::activePopupWidget();
+        if (calendar == nullptr) {
+            return;
+        }
+        opened = true;
+        windowsOpen = application->childCount();
+        if (QAccessibleInterface* last = application->child(windows)) {
+            QCOMPARE(last->object(), calendar);
+            index = application->indexOfChild(last);
+            role = last->role();
+            name = last->text(QAccessible::Name);
+        }
+        QTest::keyClick(calendar, Qt::Key_Escape);
+    });
+    h.Find<TEzDateEdit>(QStringLiteral("DatN1"))->Button()->click();
+
+    QVERIFY(opened);
+    QCOMPARE(windowsOpen, windows + 1);
+    QCOMPARE(index, windows);
+    QCOMPARE(role, QAccessible::Dialog);
+    QCOMPARE(name, QStringLiteral("mars 10, 2003"));  // today: the field was never left
+    QCOMPARE(application->childCount(), windows);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -87,17 +87,6 @@ struct MainLoop {
     QEventLoop loop;
 };
 
-// Settings with every note due on 01/05/2003, nothing due on 10/03/2003.
-void WriteSettings(const Harness& h) {
-    QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
-                         QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
-        lines << QStringLiteral("DatN%1=01/05/2003").arg(k);
-    }
-    lines << QStringLiteral("[CONFIGURATION]") << QStringLiteral("Rappel d'écheance=1");
-    h.WriteFile(QStringLiteral("Veltrac.ini"), lines);
-}
-
 QString ReadAll(const std::filesystem::path& path) {
     QFile file(QString::fromStdString(path.string()));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
@@ -221,7 +210,7 @@ void TypingKeptTest::titleAndDateFieldsFollowTheSameRule() {
 
 void TypingKeptTest::aSaveWritesWhatTheFilesCannotHoldAsQuestionMarks() {
     Harness h;
-    WriteSettings(h);
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.Start();
     // A font of another script, chosen in the font dialog: its name cannot be written.
@@ -244,7 +233,7 @@ void TypingKeptTest::aSaveWritesWhatTheFilesCannotHoldAsQuestionMarks() {
 
 void TypingKeptTest::unsavedTypingWaitsInADraft() {
     Harness h;
-    WriteSettings(h);
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!lait")});
     h.Start();
     const std::filesystem::path draft =
@@ -284,8 +273,8 @@ void TypingKeptTest::unsavedTypingWaitsInADraft() {
 
 void TypingKeptTest::aStopCopyReplacesTheDraft() {
     Harness h;
-    WriteSettings(h);
-    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be replaced by a file
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));   // cannot be replaced by a file
     h.Start();
     const std::filesystem::path draft =
         DraftFolder(h.recovery.path().toStdString(), h.dir.path().toStdString());
@@ -308,7 +297,7 @@ void TypingKeptTest::aStopCopyReplacesTheDraft() {
 
 void TypingKeptTest::aCloseWaitsForTheBoxItMet() {
     Harness h;
-    WriteSettings(h);
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due
     h.WriteFile(QStringLiteral("Notes.not"),
                 {QStringLiteral("N1!à effacer"), QStringLiteral("N2!à garder")});
     h.Start();
@@ -330,8 +319,8 @@ void TypingKeptTest::aCloseWaitsForTheBoxItMet() {
 
 void TypingKeptTest::aFailedCloseSaysWhyOnceTheCloseIsOver() {
     Harness h;
-    WriteSettings(h);
-    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be replaced by a file
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());  // nothing due
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));   // cannot be replaced by a file
     h.Start();
     h.journal.clear();
     MainLoop loop;
