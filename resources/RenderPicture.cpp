@@ -1,7 +1,9 @@
-// Build-time tool: draws one of the program's SVG pictures into PNG files, one for each size
-// the program shows it at, so that the program itself needs no SVG renderer (a library and
-// its drawing at every start).
-//   render_picture IN.svg OUT_FOLDER NAME WxH...   writes OUT_FOLDER/NAME-WxH.png for each size
+// Build-time tool: draws one of the program's SVG pictures, one image for each size the
+// program shows it at, into files of raw pixels (premultiplied 32-bit ARGB, one row after the
+// other, in the machine's byte order) that the program shows as they are: at start it then
+// needs no SVG renderer, and no image reader or plugin.
+//   render_picture IN.svg OUT_FOLDER NAME WxH...   writes OUT_FOLDER/NAME-WxH.argb for each size
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,12 +35,16 @@ int main(int argc, char** argv) {
             QPainter painter(&image);
             renderer.render(&painter);
         }
-        const QString path =
-            QStringLiteral("%1/%2-%3.png")
-                .arg(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                     QString::fromLatin1(argv[i]));
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "render_picture: cannot write %s\n", qPrintable(path));
+        QFile out(QStringLiteral("%1/%2-%3.argb")
+                      .arg(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLatin1(argv[i])));
+        const qsizetype row = static_cast<qsizetype>(pixels.width()) * 4;
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (int y = 0; written && y < pixels.height(); ++y) {
+            written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
+        }
+        if (!written || !out.flush()) {
+            std::fprintf(stderr, "render_picture: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
     }

@@ -32,7 +32,11 @@ TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
     ListBox1->setFrameStyle(QFrame::NoFrame);
     ListBox1->viewport()->setAutoFillBackground(false);
     ListBox1->setAutoFillBackground(false);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    {
+        QPalette palette = ListBox1->palette();
+        palette.setColor(QPalette::Base, Qt::transparent);
+        ListBox1->setPalette(palette);
+    }
 
     SBtFermerliste = new QPushButton(QStringLiteral("&Fermer la fenetre"), this);
     Name(SBtFermerliste, QStringLiteral("SBtFermerliste"), true);

@@ -1,23 +1,124 @@
 #include "ui/Pictures.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHash>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QResource>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace veltrac::ui {
+namespace {
+
+// One size a picture was drawn at, and its file of raw pixels.
+struct TDrawn {
+    QSize size;
+    QString path;
+};
+
+class TPictureEngine final : public QIconEngine {
+public:
+    explicit TPictureEngine(QList<TDrawn> drawn) : drawn_(std::move(drawn)) {
+        std::sort(drawn_.begin(), drawn_.end(),
+                  [](const TDrawn& a, const TDrawn& b) { return a.size.width() < b.size.width(); });
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    // One look for both states: the program's pictures have no "on" variant.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QString key =
+            QStringLiteral("%1x%2/%3").arg(size.width()).arg(size.height()).arg(mode);
+        if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd()) {
+            return *found;
+        }
+        QPixmap result;
+        const QSize fitted = actualSize(size, mode, state);
+        if (const TDrawn* drawn = Nearest(fitted)) {
+            QImage image = Read(*drawn);
+            if (image.size() != fitted && !image.isNull()) {
+                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            result = QPixmap::fromImage(std::move(image));
+        }
+        // Disabled or selected pictures get the style's look, as any icon does.
+        if (mode != QIcon::Normal && !result.isNull()) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            result = QApplication::style()->generatedIconPixmap(mode, result, &option);
+        }
+        pixmaps_.insert(key, result);
+        return result;
+    }
+
+    // The picture's own proportions, as large as fits in the size asked for.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return drawn_.isEmpty() ? size : drawn_.front().size.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const TDrawn& drawn : drawn_) {
+            sizes << drawn.size;
+        }
+        return sizes;
+    }
+
+    QString key() const override { return QStringLiteral("veltrac-picture"); }
+    QIconEngine* clone() const override { return new TPictureEngine(drawn_); }
+
+private:
+    // The size drawn for `size`, or the nearest larger, or else the largest.
+    const TDrawn* Nearest(const QSize& size) const {
+        for (const TDrawn& drawn : drawn_) {
+            if (drawn.size.width() >= size.width() && drawn.size.height() >= size.height()) {
+                return &drawn;
+            }
+        }
+        return drawn_.isEmpty() ? nullptr : &drawn_.back();
+    }
+
+    static QImage Read(const TDrawn& drawn) {
+        const QByteArray pixels = QResource(drawn.path).uncompressedData();
+        QImage image(drawn.size, QImage::Format_ARGB32_Premultiplied);
+        const qsizetype row = static_cast<qsizetype>(drawn.size.width()) * 4;
+        if (pixels.size() != row * drawn.size.height()) {
+            return {};
+        }
+        for (int y = 0; y < drawn.size.height(); ++y) {
+            std::copy_n(pixels.constData() + y * row, row,
+                        reinterpret_cast<char*>(image.scanLine(y)));
+        }
+        return image;
+    }
+
+    QList<TDrawn> drawn_;
+    QHash<QString, QPixmap> pixmaps_;
+};
+
+}  // namespace
 
 QIcon Picture(const QString& name) {
-    // Each file is read only when its size is first shown.
-    QIcon icon;
-    static const QRegularExpression sizeInName(QStringLiteral("-(\\d+)x(\\d+)\\.png$"));
+    static const QRegularExpression sizeInName(QStringLiteral("-(\\d+)x(\\d+)\\.argb$"));
     const QDir pictures(QStringLiteral(":/veltrac"));
-    for (const QString& file : pictures.entryList({name + QStringLiteral("-*.png")})) {
+    QList<TDrawn> drawn;
+    for (const QString& file : pictures.entryList({name + QStringLiteral("-*.argb")})) {
         const QRegularExpressionMatch size = sizeInName.match(file);
         if (size.hasMatch()) {
-            icon.addFile(pictures.filePath(file),
-                         QSize(size.captured(1).toInt(), size.captured(2).toInt()));
+            drawn.push_back({QSize(size.captured(1).toInt(), size.captured(2).toInt()),
+                             pictures.filePath(file)});
         }
     }
-    return icon;
+    return QIcon(new TPictureEngine(std::move(drawn)));
 }
 
 }  // namespace veltrac::ui
