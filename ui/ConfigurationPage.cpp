@@ -13,9 +13,11 @@
 
 namespace veltrac::ui {
 
-TConfigurationPage::TConfigurationPage(QWidget* parent) : QWidget(parent) {
+TConfigurationPage::TConfigurationPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet8"));
+}
 
+void TConfigurationPage::MakeControls() {
     QStringList options;
     for (const TRappelChoice& choice : kRappelChoices) {
         options << QString::fromUtf8(choice.Option);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/LazyPage.h"
 
 class QPushButton;
 
@@ -9,15 +9,19 @@ namespace veltrac::ui {
 class TRadioGroup;
 
 // Page 8, the reminder and note options: the reminder lead, and the swatch and sample that
-// open the colour and font dialogs of the notes.
-class TConfigurationPage : public QWidget {
+// open the colour and font dialogs of the notes. Made when first shown (TLazyPage).
+class TConfigurationPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TConfigurationPage(QWidget* parent = nullptr);
 
-    TRadioGroup* RadioGroup1;
-    QPushButton* PanColor;
-    QPushButton* PanFont;
+    // Null until the page is made.
+    TRadioGroup* RadioGroup1 = nullptr;
+    QPushButton* PanColor = nullptr;
+    QPushButton* PanFont = nullptr;
+
+protected:
+    void MakeControls() override;
 };
 
 }  // namespace veltrac::ui

@@ -12,9 +12,11 @@
 
 namespace veltrac::ui {
 
-TInfoPage::TInfoPage(QWidget* parent) : QWidget(parent) {
+TInfoPage::TInfoPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet9"));
+}
 
+void TInfoPage::MakeControls() {
     auto* panel1 = new QFrame(this);
     Name(panel1, QStringLiteral("Panel1"), true);
     panel1->setGeometry(13, 0, 310, 193);

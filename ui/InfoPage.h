@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/LazyPage.h"
 
 namespace veltrac::ui {
 
@@ -9,13 +9,17 @@ class TClickableLabel;
 // The contact address behind the information page's mail link.
 inline constexpr const char* kAdresseContact = "contact@veltrac.example";
 
-// Page 9, information about the program, with the mail link.
-class TInfoPage : public QWidget {
+// Page 9, information about the program, with the mail link. Made when first shown
+// (TLazyPage).
+class TInfoPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TInfoPage(QWidget* parent = nullptr);
 
-    TClickableLabel* Mailto;
+    TClickableLabel* Mailto = nullptr;  // null until the page is made
+
+protected:
+    void MakeControls() override;
 };
 
 }  // namespace veltrac::ui

@@ -10,24 +10,55 @@
 #include "ui/TextAreaLines.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace veltrac::ui {
 
 namespace {
+
 constexpr int kTitleLimit = 12;
+
+// Writes a field's text without running its change handler; says whether it changed.
+bool SetTextQuietly(QLineEdit* edit, QString& kept, const QString& text) {
+    if (edit == nullptr) {
+        const bool changed = kept != text;
+        kept = text;
+        return changed;
+    }
+    const bool changed = edit->text() != text;
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+    return changed;
 }
 
-TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent)
-    : QWidget(parent), note_(note) {
-    const QString k = QString::number(note);
-    Name(this, QStringLiteral("TabSheet") + k, true);
-    SetBackground(this, platform::ToQColor(clBtnFace));
+}  // namespace
 
+TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent)
+    : TLazyPage(parent), note_(note), dateEdits_(dateEdits) {
+    Name(this, QStringLiteral("TabSheet") + QString::number(note), true);
+    SetBackground(this, platform::ToQColor(clBtnFace));
+}
+
+bool TNotePage::ShowTitleQuietly(const QString& text) {
+    return SetTextQuietly(Titre, title_, text);
+}
+
+bool TNotePage::ShowDueDateQuietly(const QString& text) {
+    return SetTextQuietly(DatN, dueDate_, text);
+}
+
+void TNotePage::ShowDaysLeft(const QString& text) {
+    SetTextQuietly(Edit, daysLeft_, text);
+}
+
+void TNotePage::MakeControls() {
+    const QString k = QString::number(note_);
     Titre = new TTitleEdit(kTitleLimit, this);
     Name(Titre, QStringLiteral("Titre") + k);
     Titre->setGeometry(4, 8, 102, 21);
     SetHint(Titre, QStringLiteral("Titre de la note"));
+    SetTextQuietly(Titre, title_, title_);
 
     Sbtsup = new QToolButton(this);
     Name(Sbtsup, QStringLiteral("SbtsupN") + k);
@@ -43,17 +74,19 @@ TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* par
     Name(Edit, QStringLiteral("Edit") + k);
     Edit->setGeometry(192, 8, 33, 21);
     Edit->setVisible(false);
+    SetTextQuietly(Edit, daysLeft_, daysLeft_);
 
-    DatN = new TEzDateEdit(dateEdits, this);
+    DatN = new TEzDateEdit(dateEdits_, this);
     Name(DatN, QStringLiteral("DatN") + k);
     DatN->setGeometry(232, 8, 97, 21);
     ConfigureDateEdit(DatN);
     DatN->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
     // Every date field is yellow with text in the window-text colour, but page 6's is black.
     SetColors(DatN, QColor(Qt::yellow),
-              note == 6 ? QColor(Qt::black) : platform::ToQColor(clWindowText));
+              note_ == 6 ? QColor(Qt::black) : platform::ToQColor(clWindowText));
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
+    SetTextQuietly(DatN, dueDate_, dueDate_);
 
     Memo = new TNoteTextEdit(this);
     Name(Memo, QStringLiteral("Memo") + k);
@@ -66,7 +99,7 @@ TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* par
     Memo->setTabChangesFocus(false);
 
     // Keyboard order; the hidden field is skipped. Page 1 was laid out differently.
-    if (note == 1) {
+    if (note_ == 1) {
         setTabOrder(DatN, Memo);
         setTabOrder(Memo, Titre);
     } else {

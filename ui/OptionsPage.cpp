@@ -12,9 +12,11 @@
 
 namespace veltrac::ui {
 
-TOptionsPage::TOptionsPage(QWidget* parent) : QWidget(parent) {
+TOptionsPage::TOptionsPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet11"));
+}
 
+void TOptionsPage::MakeControls() {
     QStringList entries;
     for (int k = 1; k <= kNoteCount; ++k) {
         entries << QStringLiteral("Note %1").arg(k);

@@ -2,7 +2,7 @@
 
 #include "core/NoteBook.h"
 
-#include <QWidget>
+#include "ui/LazyPage.h"
 
 #include <array>
 #include <string>
@@ -14,7 +14,8 @@ namespace veltrac::ui {
 class TRadioGroup;
 
 // Page 11: the print choice (one entry a note, then every note) and the erase-all button.
-class TOptionsPage : public QWidget {
+// Made when first shown (TLazyPage).
+class TOptionsPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TOptionsPage(QWidget* parent = nullptr);
@@ -22,8 +23,12 @@ public:
     // The note entries show these captions; the last entry keeps its own.
     void ShowPrintCaptions(const std::array<std::string, kNoteCount>& captions);
 
-    TRadioGroup* RadioGroup2;
-    QPushButton* SbtEffacernotes;
+    // Null until the page is made.
+    TRadioGroup* RadioGroup2 = nullptr;
+    QPushButton* SbtEffacernotes = nullptr;
+
+protected:
+    void MakeControls() override;
 };
 
 }  // namespace veltrac::ui

@@ -7,14 +7,30 @@
 
 namespace veltrac::ui {
 
-TBufferPage::TBufferPage(QWidget* parent) : QWidget(parent) {
+TBufferPage::TBufferPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet10"));
-    MemoMemoire = MakeBufferArea(this, QStringLiteral("MemoMemoire"), QRect(3, 0, 326, 89));
-    MemoImprime = MakeBufferArea(this, QStringLiteral("MemoImprime"), QRect(3, 96, 326, 97));
 }
 
-TViewPage::TViewPage(QWidget* parent) : QWidget(parent) {
+void TBufferPage::ShowFileLines(std::vector<std::string> lines) {
+    if (MemoMemoire != nullptr) {
+        SetLines(MemoMemoire, lines);
+    } else {
+        fileLines_ = std::move(lines);
+    }
+}
+
+void TBufferPage::MakeControls() {
+    MemoMemoire = MakeBufferArea(this, QStringLiteral("MemoMemoire"), QRect(3, 0, 326, 89));
+    MemoImprime = MakeBufferArea(this, QStringLiteral("MemoImprime"), QRect(3, 96, 326, 97));
+    SetLines(MemoMemoire, fileLines_);
+    fileLines_ = {};
+}
+
+TViewPage::TViewPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet12"));
+}
+
+void TViewPage::MakeControls() {
     RichEdit1 = MakeBufferArea(this, QStringLiteral("RichEdit1"), QRect(0, 0, 329, 193));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/LazyPage.h"
 
 #include <string>
 #include <vector>
@@ -9,24 +9,38 @@ class QPlainTextEdit;
 
 namespace veltrac::ui {
 
-// Page 10, never shown: the line buffers of the notes file and of printing.
-class TBufferPage : public QWidget {
+// Page 10, never shown: the line buffers of the notes file and of printing. Made when
+// first needed (TLazyPage), for a print; until then it keeps the notes file's lines.
+class TBufferPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TBufferPage(QWidget* parent = nullptr);
 
-    QPlainTextEdit* MemoMemoire;
+    // The notes file's lines, as last read or written, in MemoMemoire.
+    void ShowFileLines(std::vector<std::string> lines);
+
+    // Null until the page is made.
+    QPlainTextEdit* MemoMemoire = nullptr;
     // As wide as the note areas, in the window's font: what it displays is what is printed.
-    QPlainTextEdit* MemoImprime;
+    QPlainTextEdit* MemoImprime = nullptr;
+
+protected:
+    void MakeControls() override;
+
+private:
+    std::vector<std::string> fileLines_;
 };
 
-// Page 12: every note together, read-only.
-class TViewPage : public QWidget {
+// Page 12: every note together, read-only. Made when first needed (TLazyPage).
+class TViewPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TViewPage(QWidget* parent = nullptr);
 
-    QPlainTextEdit* RichEdit1;
+    QPlainTextEdit* RichEdit1 = nullptr;  // null until the page is made
+
+protected:
+    void MakeControls() override;
 };
 
 // Replaces an area's text with the lines, one a paragraph.

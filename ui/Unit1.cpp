@@ -137,7 +137,7 @@ void TForm1::FormCreate() {
     const auto readError = RunForUser([this] {
         TLitConfigResult read =
             veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
-        SetLines(TabSheet10->MemoMemoire, read.notesBuffer);
+        TabSheet10->ShowFileLines(std::move(read.notesBuffer));
     });
     ShowBook();
     if (readError || filesRead_.settingsError) {
@@ -261,8 +261,11 @@ void TForm1::CloseIfFree() {
 TUnsavedState TForm1::UnsavedState() const {
     TUnsavedState state{book_, {}};
     for (int k = 1; k <= kNoteCount; ++k) {
+        // A page not made yet would show the book's lines.
+        state.texts.at(static_cast<std::size_t>(k - 1)) =
+            (Page(k).Made() ? Page(k).Memo->toPlainText() : TextOfLines(book_.Note(k).Lignes))
+                .toStdString();
         state.book.Note(k).Lignes.clear();
-        state.texts.at(static_cast<std::size_t>(k - 1)) = Page(k).Memo->toPlainText().toStdString();
     }
     return state;
 }
@@ -339,7 +342,7 @@ void TForm1::CacherSplash() {
 void TForm1::SauveConfig() {
     // Only the validation shows the written lines in the buffer page: a close or a stop ends
     // the program, and with large notes filling that page costs as much as the save itself.
-    SetLines(TabSheet10->MemoMemoire, SaveNotesAndSettings());
+    TabSheet10->ShowFileLines(SaveNotesAndSettings());
     TellReplacedCharacters();
 }
 
@@ -365,21 +368,27 @@ void TForm1::Btvalidation1Click() {
 // ---- showing the book ---------------------------------------------------------------------
 
 const TNoteBook& TForm1::Book() {
+    // A page not made yet shows nothing else than the book's lines.
     for (int k = 1; k <= kNoteCount; ++k) {
-        book_.Note(k).Lignes = Page(k).Lines();
+        if (Page(k).Made()) {
+            book_.Note(k).Lignes = Page(k).Lines();
+        }
     }
     return book_;
 }
 
 void TForm1::ShowNoteTexts() {
+    // A page made later starts with the book's lines.
     for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).Memo->setPlainText(TextOfLines(book_.Note(k).Lignes));
+        if (Page(k).Made()) {
+            Page(k).Memo->setPlainText(TextOfLines(book_.Note(k).Lignes));
+        }
     }
 }
 
 void TForm1::ShowDueDates(bool recheck) {
     for (int k = 1; k <= kNoteCount; ++k) {
-        if (SetTextQuietly(Page(k).DatN, Q(book_.Note(k).Echeance)) && recheck) {
+        if (Page(k).ShowDueDateQuietly(Q(book_.Note(k).Echeance)) && recheck) {
             RecheckHighlight(k);
         }
     }
@@ -388,7 +397,7 @@ void TForm1::ShowDueDates(bool recheck) {
 void TForm1::ShowDerivedFields() {
     SetTextQuietly(Datejour, Q(book_.Datejour));
     for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).Edit->setText(Q(book_.Note(k).JoursRestants));
+        Page(k).ShowDaysLeft(Q(book_.Note(k).JoursRestants));
     }
 }
 
@@ -397,25 +406,29 @@ void TForm1::ShowBook() {
     ShowNoteTexts();
     SetTextQuietly(Datejour, Q(book_.Datejour));
     Edval->setText(Q(book_.Edval));
-    SetBackground(TabSheet8->PanColor, platform::ToQColor(book_.CouleurFond));
-    QFont sample = platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille);
-    TabSheet8->PanFont->setFont(sample);
-    SetColors(TabSheet8->PanFont, QColor(), platform::ToQColor(book_.PoliceCouleur));
     ShowDueDates(true);
     for (int k = 1; k <= kNoteCount; ++k) {
         ShowTitle(k);
     }
     ShowPrintCaptions();
-    {
-        const QSignalBlocker quiet(TabSheet8->RadioGroup1);
-        TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
+    // The configuration page, once made, shows the book's options (ShowConfiguration).
+    if (TabSheet8->Made()) {
+        ShowConfiguration();
     }
     Edrappel->setText(Q(book_.LibelleRappel));
 }
 
+void TForm1::ShowConfiguration() {
+    SetBackground(TabSheet8->PanColor, platform::ToQColor(book_.CouleurFond));
+    TabSheet8->PanFont->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille));
+    SetColors(TabSheet8->PanFont, QColor(), platform::ToQColor(book_.PoliceCouleur));
+    const QSignalBlocker quiet(TabSheet8->RadioGroup1);
+    TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
+}
+
 void TForm1::ShowTitle(int note) {
     // The tabs keep their first captions until a title is shown in its field.
-    if (SetTextQuietly(Page(note).Titre, Q(book_.Note(note).Titre))) {
+    if (Page(note).ShowTitleQuietly(Q(book_.Note(note).Titre))) {
         ShowTabCaption(note);
     }
 }
@@ -425,23 +438,38 @@ void TForm1::ShowTabCaption(int note) {
 }
 
 void TForm1::ShowPrintCaptions() {
-    TabSheet11->ShowPrintCaptions(book_.TitresImpression);
+    // The options page, once made, starts with the book's captions.
+    if (TabSheet11->Made()) {
+        TabSheet11->ShowPrintCaptions(book_.TitresImpression);
+    }
 }
 
 void TForm1::ChargerOptionsNotes() {
+    // A note page made later starts with the book's options.
     for (int k = 1; k <= kNoteCount; ++k) {
-        SetBackground(Page(k).Memo, platform::ToQColor(book_.CouleurFond));
+        if (Page(k).Made()) {
+            ShowNoteOptions(Page(k));
+        }
     }
-    ApplyNotesFont();
+}
+
+void TForm1::ShowNoteOptions(TNotePage& page) {
+    SetBackground(page.Memo, platform::ToQColor(book_.CouleurFond));
+    ApplyNotesFont(page);
 }
 
 void TForm1::ApplyNotesFont() {
-    // Only name, colour and size: the note areas stay bold whatever the chosen style.
     for (int k = 1; k <= kNoteCount; ++k) {
-        TNoteTextEdit* memo = Page(k).Memo;
-        memo->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille, true));
-        SetColors(memo, QColor(), platform::ToQColor(book_.PoliceCouleur));
+        if (Page(k).Made()) {
+            ApplyNotesFont(Page(k));
+        }
     }
+}
+
+void TForm1::ApplyNotesFont(TNotePage& page) {
+    // Only name, colour and size: the note areas stay bold whatever the chosen style.
+    page.Memo->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille, true));
+    SetColors(page.Memo, QColor(), platform::ToQColor(book_.PoliceCouleur));
 }
 
 void TForm1::ShowHighlight(int note, bool on) {
@@ -461,12 +489,14 @@ void TForm1::DatejourChange() {
 }
 
 void TForm1::TitreChange(int note) {
+    Page(note).Make();
     book_.Note(note).Titre = Page(note).Titre->text().toStdString();
     ShowTabCaption(note);
     Edited();
 }
 
 void TForm1::DatNChange(int note) {
+    Page(note).Make();
     book_.Note(note).Echeance = Page(note).DatN->text().toStdString();
     RecheckHighlight(note);
     Edited();
@@ -483,6 +513,7 @@ void TForm1::RecheckHighlight(int note) {
 // The erase commands change due dates but leave the highlights to the next check.
 void TForm1::SbtsupNClick(int note) {
     TNotePage& page = Page(note);
+    page.Make();
     if (page.Lines().empty()) {
         services_.dialogs.ShowMessage(kAucuneNote);
         return;
@@ -496,7 +527,7 @@ void TForm1::SbtsupNClick(int note) {
     book_.EffacerNote(note);
     page.Memo->clear();
     ShowTitle(note);
-    SetTextQuietly(page.DatN, Q(book_.Note(note).Echeance));
+    page.ShowDueDateQuietly(Q(book_.Note(note).Echeance));
     Edited();
 }
 
@@ -506,7 +537,9 @@ void TForm1::SbtEffacernotesClick() {
     }
     book_.EffacerToutesNotes();
     for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).Memo->clear();
+        if (Page(k).Made()) {
+            Page(k).Memo->clear();
+        }
         ShowTitle(k);
     }
     ShowDueDates(false);

@@ -168,11 +168,16 @@ private:
     void ShowTitle(int note);
     void ShowTabCaption(int note);
     void ShowPrintCaptions();
+    // The configuration page's swatch, sample and reminder choice, from the book.
+    void ShowConfiguration();
+    // A note page's colour and font, from the book.
+    void ShowNoteOptions(TNotePage& page);
     void ShowHighlight(int note, bool on);
     // The highlight a changed due date gives; kept while the text is not a date.
     void RecheckHighlight(int note);
     void ChargerOptionsNotes();
     void ApplyNotesFont();
+    void ApplyNotesFont(TNotePage& page);
     void ShowHelp(const QString& fileName);
 
     TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }

@@ -17,6 +17,7 @@
 #include "ui/PageControl.h"
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
+#include "ui/TextAreaLines.h"
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
 
@@ -114,34 +115,48 @@ void TForm1::BuildPages() {
     Name(PageControl1, QStringLiteral("PageControl1"), true);
     PageControl1->setGeometry(3, 88, 345, 225);
 
+    // Each page's controls are made when it is first shown or needed (TLazyPage): they are
+    // then wired, and show what the window holds for them.
     for (int k = 1; k <= kNoteCount; ++k) {
         auto* page = new TNotePage(k, dateEdits_);
         pages_[k - 1] = page;
         PageControl1->addTab(page, QStringLiteral("Note%1").arg(k));
-        connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
-        connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
-        connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
-        connect(page->Memo, &QPlainTextEdit::textChanged, this, &TForm1::Edited);
+        page->WhenMade([this, page, k] {
+            ShowNoteOptions(*page);
+            page->Memo->setPlainText(TextOfLines(book_.Note(k).Lignes));
+            connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
+            connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
+            connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
+            connect(page->Memo, &QPlainTextEdit::textChanged, this, &TForm1::Edited);
+        });
     }
 
     TabSheet8 = new TConfigurationPage;
     PageControl1->addTab(TabSheet8, QStringLiteral("TabSheet8"));
-    connect(TabSheet8->RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
-    connect(TabSheet8->PanColor, &QPushButton::clicked, this, &TForm1::PanColorClick);
-    connect(TabSheet8->PanFont, &QPushButton::clicked, this, &TForm1::PanFontClick);
+    TabSheet8->WhenMade([this] {
+        ShowConfiguration();
+        connect(TabSheet8->RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
+        connect(TabSheet8->PanColor, &QPushButton::clicked, this, &TForm1::PanColorClick);
+        connect(TabSheet8->PanFont, &QPushButton::clicked, this, &TForm1::PanFontClick);
+    });
 
     TabSheet9 = new TInfoPage;
     PageControl1->addTab(TabSheet9, QStringLiteral("Infos"));
-    connect(TabSheet9->Mailto, &TClickableLabel::Click, this, &TForm1::MailtoClick);
+    TabSheet9->WhenMade([this] {
+        connect(TabSheet9->Mailto, &TClickableLabel::Click, this, &TForm1::MailtoClick);
+    });
 
     TabSheet10 = new TBufferPage;
     PageControl1->addTab(TabSheet10, QStringLiteral("TabSheet10"));
 
     TabSheet11 = new TOptionsPage;
     PageControl1->addTab(TabSheet11, QStringLiteral("TabSheet11"));
-    connect(TabSheet11->RadioGroup2, &TRadioGroup::Click, this, &TForm1::RadioGroup2Click);
-    connect(TabSheet11->SbtEffacernotes, &QPushButton::clicked, this,
-            &TForm1::SbtEffacernotesClick);
+    TabSheet11->WhenMade([this] {
+        TabSheet11->ShowPrintCaptions(book_.TitresImpression);
+        connect(TabSheet11->RadioGroup2, &TRadioGroup::Click, this, &TForm1::RadioGroup2Click);
+        connect(TabSheet11->SbtEffacernotes, &QPushButton::clicked, this,
+                &TForm1::SbtEffacernotesClick);
+    });
 
     TabSheet12 = new TViewPage;
     PageControl1->addTab(TabSheet12, QStringLiteral("Visualisation memos"));

@@ -44,6 +44,7 @@ void TForm1::SbtInfosClick() {
 }
 
 void TForm1::SbtVisutexteClick() {
+    TabSheet12->Make();
     SetLines(TabSheet12->RichEdit1, ComposerToutesNotes(Book()));
     PageControl1->setCurrentWidget(TabSheet12);
 }
@@ -78,7 +79,10 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
 }
 
+// The handlers of a page's controls act on a page that is made (made here when called
+// otherwise than by its controls).
 void TForm1::RadioGroup1Click() {
+    TabSheet8->Make();
     book_.ChoisirRappel(TabSheet8->RadioGroup1->ItemIndex());
     Edrappel->setText(QString::fromStdString(book_.LibelleRappel));
     Edval->setText(QString::fromStdString(book_.Edval));
@@ -86,6 +90,7 @@ void TForm1::RadioGroup1Click() {
 }
 
 void TForm1::PanColorClick() {
+    TabSheet8->Make();
     const auto chosen = services_.standardDialogs.ChooseColor(colorDialogColor_, this);
     if (!chosen) {
         return;
@@ -94,12 +99,15 @@ void TForm1::PanColorClick() {
     book_.CouleurFond = platform::FromQColor(*chosen);
     SetBackground(TabSheet8->PanColor, *chosen);
     for (int k = 1; k <= kNoteCount; ++k) {
-        SetBackground(Page(k).Memo, *chosen);
+        if (Page(k).Made()) {
+            SetBackground(Page(k).Memo, *chosen);
+        }
     }
     Edited();
 }
 
 void TForm1::PanFontClick() {
+    TabSheet8->Make();
     const auto chosen = services_.standardDialogs.ChooseFont(fontDialogFont_, this);
     if (!chosen) {
         return;
@@ -122,6 +130,7 @@ void TForm1::MailtoClick() {
 }
 
 void TForm1::RadioGroup2Click() {
+    TabSheet11->Make();
     // Entries 0 to 6 are notes 1 to 7, entry 7 is every note; no entry prints nothing.
     const int entry = TabSheet11->RadioGroup2->ItemIndex();
     if (entry >= 0 && entry < kNoteCount) {
@@ -141,6 +150,7 @@ void TForm1::Imprimetout() {
 
 void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
     // What is printed is what the print buffer displays: its own width may break long lines.
+    TabSheet10->Make();
     QPlainTextEdit* buffer = TabSheet10->MemoImprime;
     buffer->setPlainText(TextOfLines(lines));
     const std::vector<std::string> printed = DisplayedLines(*buffer);
@@ -149,7 +159,8 @@ void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
         clearSelection =
             RunPrintCommand(services_.printer, this, printed) == TPrintChoiceAfter::Clear;
     });
-    if (clearSelection) {
+    // A print choice never made has no selection to clear.
+    if (clearSelection && TabSheet11->Made()) {
         TabSheet11->RadioGroup2->SetItemIndex(-1);
     }
 }

@@ -9,8 +9,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
-from veltrac_e2e import (MAIN_TITLE, check, check_equal, check_file, is_showing,  # noqa: E402
-                         run, settings_lines, text_of, wait_for, windows_1252)
+from veltrac_e2e import (MAIN_TITLE, check, check_equal, check_file, find,  # noqa: E402
+                         is_showing, run, settings_lines, text_of, wait_for, windows_1252)
 
 NOW = "2003-03-10 10:00:00"
 TODAY = "10/03/2003"
@@ -42,9 +42,13 @@ def test(program):
         check(not (program.folder / name).exists(), f"{name} is already there")
     program.start(NOW)
     start_quietly(program)
+    # Each note's page, opened as a user would.
     for k in range(1, 8):
-        check_equal(text_of(program.control(f"DatN{k}", pyatspi.ROLE_TEXT)), DUE,
-                    f"due date of note {k}")
+        program.open_page(f"Note{k}")
+        date = wait_for(f"the due date of note {k}",
+                        lambda: find(program.main_window(), name=f"DatN{k}",
+                                     role=pyatspi.ROLE_TEXT, showing=True))
+        check_equal(text_of(date), DUE, f"due date of note {k}")
 
     program.close()
     check_equal(program.wait_exit(), 0, "exit code of the program")

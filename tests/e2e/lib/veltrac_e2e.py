@@ -915,6 +915,14 @@ class Program:
         self.start(now)
         self.answer_due_warning()
 
+    def open_page(self, caption):
+        """Opens a page by clicking its tab, as a user would (a page's controls are made when
+        it is first shown)."""
+        window = wait_for(f"the window {MAIN_TITLE!r} on the accessibility bus", self.main_window)
+        click(wait_for(f"the tab {caption!r}",
+                       lambda: find(window, name=caption, role=pyatspi.ROLE_PAGE_TAB,
+                                    showing=True)))
+
     def answer_due_warning(self):
         """Answers the start-up check's warning and waits for the window."""
         alert, texts = self.wait_alert()

@@ -3,6 +3,7 @@
 #include "DateFixture.h"
 #include "Fakes.h"
 #include "core/LocaleDates.h"
+#include "ui/LazyPage.h"
 #include "ui/Services.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -32,8 +33,16 @@ public:
     ui::TForm1& Create();
     ui::TForm1& Start();
 
+    // A control of the window by name. The pages make their controls when first shown: a
+    // control not made yet is made, with every page's, as each page would show it if opened.
     template <class T>
     T* Find(const QString& name) const {
+        if (T* control = form->findChild<T*>(name)) {
+            return control;
+        }
+        for (ui::TLazyPage* page : form->findChildren<ui::TLazyPage*>()) {
+            page->Make();
+        }
         return form->findChild<T*>(name);
     }
 
