@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -198,7 +199,18 @@ std::vector<std::string> DisplayedLines(const QPlainTextEdit& area) {
     if (auto* layout = qobject_cast<TNoteDocumentLayout*>(area.document()->documentLayout())) {
         return layout->Lines();
     }
-    return BreakIntoLines(area.toPlainText(), AreaLineBreaker(area));
+    return BreakIntoLines(AreaText(area), AreaLineBreaker(area));
+}
+
+QString AreaText(const QPlainTextEdit& area) {
+    QString text;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != area.document()->begin()) {
+            text += QLatin1Char('\n');
+        }
+        text += block.text();
+    }
+    return text;
 }
 
 QString TextOfLines(const std::vector<std::string>& lines) {

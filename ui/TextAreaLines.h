@@ -18,6 +18,10 @@ namespace veltrac::ui {
 // the note layout (NoteDocumentLayout.h) keeps each paragraph's lines until it changes.
 std::vector<std::string> DisplayedLines(const QPlainTextEdit& area);
 
+// The text an area holds, paragraphs joined by line breaks. Unlike QPlainTextEdit's plain
+// text it keeps non-breaking spaces, which the notes file holds as they were typed.
+QString AreaText(const QPlainTextEdit& area);
+
 // The width the area's text is laid out in (its width less frame, scroll bar and margins).
 qreal LayoutWidth(const QPlainTextEdit& area);
 

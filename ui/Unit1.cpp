@@ -263,7 +263,7 @@ TUnsavedState TForm1::UnsavedState() const {
     for (int k = 1; k <= kNoteCount; ++k) {
         // A page not made yet would show the book's lines.
         state.texts.at(static_cast<std::size_t>(k - 1)) =
-            (Page(k).Made() ? Page(k).Memo->toPlainText() : TextOfLines(book_.Note(k).Lignes))
+            (Page(k).Made() ? AreaText(*Page(k).Memo) : TextOfLines(book_.Note(k).Lignes))
                 .toStdString();
         state.book.Note(k).Lignes.clear();
     }

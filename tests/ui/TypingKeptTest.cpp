@@ -157,9 +157,10 @@ void TypingKeptTest::aNoteKeepsWhatTheFileCanHold() {
 
     // The close ends, and the letters around the refused characters are saved.
     memo->setPlainText(QString());
-    insert(memo, QStringLiteral("\u00e9t\u00e9\u200d \U0001F31E!"));
+    // The non-breaking space is saved as one.
+    insert(memo, QStringLiteral("\u00e9t\u00e9\u200d\u00a0\U0001F31E!"));
     QVERIFY(h.form->close());
-    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!été !")});
+    QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!été\u00a0!")});
 }
 
 void TypingKeptTest::undoAndRedoNeverBringBackWhatWasRefused() {
@@ -245,9 +246,10 @@ void TypingKeptTest::unsavedTypingWaitsInADraft() {
     // A moment after the last key the draft holds the typing.
     memo->moveCursor(QTextCursor::Start);
     memo->moveCursor(QTextCursor::EndOfLine);
-    TypeEach(memo, QStringLiteral(" et pain"));
+    // The non-breaking space stays one (the area's plain text would make it a space).
+    TypeEach(memo, QStringLiteral(" et\u00a0pain"));
     QTRY_VERIFY_WITH_TIMEOUT(Exists(draft / "Notes.not"), 20000);
-    QTRY_COMPARE(ReadAll(draft / "Notes.not"), QStringLiteral("N1!lait et pain\r\n"));
+    QTRY_COMPARE(ReadAll(draft / "Notes.not"), QStringLiteral("N1!lait et\u00a0pain\r\n"));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!lait")});
 
     // A validation saves: the draft goes.
