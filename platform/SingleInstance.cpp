@@ -1,15 +1,16 @@
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -119,6 +121,65 @@ QString SystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The socket's address; false when the path does not fit (the lock folder is chosen so that
+// it does).
+bool SocketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray encoded = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (encoded.isEmpty() || encoded.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    return true;
+}
+
+int LocalSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits for `events` on `fd` until `deadline`; false when the time ran out first.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd wanted{fd, events, 0};
+        const int ready = ::poll(&wanted, 1,
+                                 static_cast<int>(std::min<std::int64_t>(
+                                     left.count(), std::numeric_limits<int>::max())));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Sends all of `bytes` before `deadline` (never a SIGPIPE: the other end may be gone).
+bool SendAll(int fd, const QByteArray& bytes, std::chrono::steady_clock::time_point deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent,
+                                 static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!WaitFor(fd, POLLOUT, deadline)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QString ChooseLockFolder(const TLockFolderPlaces& places) {
@@ -165,9 +226,7 @@ TSingleInstance::TSingleInstance(const QString& dataFolder, const QString& lockF
 }
 
 TSingleInstance::~TSingleInstance() {
-    if (server_) {
-        server_->close();
-    }
+    StopListening();
     if (lockFd_ >= 0) {
         ::close(lockFd_);
     }
@@ -218,79 +277,145 @@ TSingleInstance::TStart TSingleInstance::Acquire(std::chrono::milliseconds wait)
 }
 
 void TSingleInstance::Listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &TSingleInstance::OnConnection);
+    sockaddr_un address{};
+    if (!SocketAddress(socketPath_, address)) {
+        std::fprintf(stderr, "Veltrac: cannot listen on %s: the path is too long\n",
+                     QFile::encodeName(socketPath_).constData());
+        return;
+    }
+    const QByteArray path = QFile::encodeName(socketPath_);
     for (int attempt = 0; attempt < kListenAttempts && !listening_; ++attempt) {
+        serverFd_ = LocalSocket();
+        if (serverFd_ < 0) {
+            break;
+        }
         // A socket left by a process that ended without closing it is stale: the lock, now
-        // held, says so.
-        QLocalServer::removeServer(socketPath_);
-        listening_ = server_->listen(socketPath_);
+        // held, says so. The folder is the user's alone; the socket is too.
+        ::unlink(path.constData());
+        listening_ =
+            ::bind(serverFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(path.constData(), 0600) == 0 && ::listen(serverFd_, 8) == 0;
+        if (!listening_) {
+            const int error = errno;
+            ::close(serverFd_);
+            serverFd_ = -1;
+            errno = error;
+        }
     }
     if (!listening_) {
         // Still the folder's only program; a later start just cannot bring this one up.
-        std::fprintf(stderr, "Veltrac: cannot listen on %s: %s\n",
-                     QFile::encodeName(socketPath_).constData(),
-                     server_->errorString().toLocal8Bit().constData());
+        std::fprintf(stderr, "Veltrac: cannot listen on %s: %s\n", path.constData(),
+                     std::strerror(errno));
+        return;
     }
+    server_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read, this);
+    connect(server_, &QSocketNotifier::activated, this, &TSingleInstance::OnConnection);
 }
 
 void TSingleInstance::StopListening() {
     listening_ = false;
     if (server_) {
-        server_->close();
-        // Those already connected get no answer either: they wait for this process to end.
-        for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) {
-            socket->abort();
-        }
+        delete server_;
+        server_ = nullptr;
+        ::close(serverFd_);
+        serverFd_ = -1;
+        // The lock is still held: no later start has bound the name since.
+        ::unlink(QFile::encodeName(socketPath_).constData());
+    }
+    // Those already connected get no answer either: they wait for this process to end.
+    while (!connections_.isEmpty()) {
+        Hangup(connections_.front());
     }
 }
 
+void TSingleInstance::Hangup(QSocketNotifier* connection) {
+    connections_.removeOne(connection);
+    connection->setEnabled(false);
+    ::close(static_cast<int>(connection->socket()));
+    connection->deleteLater();
+}
+
 void TSingleInstance::OnConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    for (;;) {
+        const int fd = ::accept4(serverFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            return;  // none waiting (or one that went before it was taken)
+        }
+        auto* connection = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connections_.append(connection);
         auto request = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
-            if (!listening_) {
+        connect(connection, &QSocketNotifier::activated, this, [this, connection, fd, request] {
+            char bytes[256];
+            const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
                 return;
             }
-            *request += socket->readAll();
+            if (n <= 0 || !listening_) {
+                Hangup(connection);
+                return;
+            }
+            request->append(bytes, n);
             if (const auto token = ComeUpToken(*request)) {
                 request->clear();
-                socket->write(kComingUp);
-                socket->flush();
+                // Three bytes into an empty socket's buffer: the send cannot block.
+                ::send(fd, kComingUp, sizeof kComingUp - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
                 emit ComeUpRequested(*token);
             } else if (request->size() > kLongestRequest) {
-                socket->abort();
+                Hangup(connection);
             }
         });
     }
 }
 
 bool TSingleInstance::AskRunningToComeUp(std::chrono::steady_clock::time_point deadline) const {
-    const auto left = [deadline] {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        return static_cast<int>(std::max<std::int64_t>(ms.count(), 1));
-    };
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(std::min(left(), 200))) {
+    sockaddr_un address{};
+    if (!SocketAddress(socketPath_, address)) {
         return false;
     }
+    const int fd = LocalSocket();
+    if (fd < 0) {
+        return false;
+    }
+    struct TClosedAtEnd {
+        int fd;
+        ~TClosedAtEnd() { ::close(fd); }
+    } const closedAtEnd{fd};
+    // A connection is made at once or refused (no one listens yet, or any more); a full
+    // backlog gets a short wait.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        int error = errno;
+        if (error == EAGAIN || error == EINPROGRESS) {
+            socklen_t length = sizeof error;
+            if (!WaitFor(fd, POLLOUT,
+                         std::min(deadline, std::chrono::steady_clock::now() +
+                                                std::chrono::milliseconds(200))) ||
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    QByteArray request;
     const QByteArray token = activationToken_.toLatin1();
     if (IsTokenText(token) && activationToken_ == QString::fromLatin1(token)) {
-        socket.write(kTokenPrefix + token + '\n');
+        request += kTokenPrefix + token + '\n';
     }
-    socket.write(kComeUp);
-    if (!socket.waitForBytesWritten(left())) {
+    request += kComeUp;
+    if (!SendAll(fd, request, deadline)) {
         return false;
     }
     // A program busy closing reads nothing, and ends without an answer.
     QByteArray answer;
-    while (!answer.contains(kComingUp) && std::chrono::steady_clock::now() < deadline &&
-           socket.waitForReadyRead(left())) {
-        answer += socket.readAll();
+    while (!answer.contains(kComingUp) && WaitFor(fd, POLLIN, deadline)) {
+        char bytes[64];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+            break;
+        }
+        if (n > 0) {
+            answer.append(bytes, n);
+        }
     }
     return answer.contains(kComingUp);
 }

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace veltrac::platform {
 
@@ -75,6 +75,7 @@ private:
     bool AskRunningToComeUp(std::chrono::steady_clock::time_point deadline) const;
     void Listen();
     void OnConnection();
+    void Hangup(QSocketNotifier* connection);
 
     QString lockPath_;
     QString socketPath_;
@@ -82,7 +83,11 @@ private:
     QString activationToken_;
     int lockFd_ = -1;
     bool listening_ = false;
-    QLocalServer* server_ = nullptr;
+    // The listening socket and the later starts connected to it (plain local sockets: the
+    // program needs no network library for a few bytes between two of its processes).
+    int serverFd_ = -1;
+    QSocketNotifier* server_ = nullptr;
+    QList<QSocketNotifier*> connections_;
 };
 
 }  // namespace veltrac::platform

@@ -6,7 +6,6 @@
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QResource>
 #include <QStyle>
 #include <QStyleOption>
@@ -108,14 +107,25 @@ private:
 }  // namespace
 
 QIcon Picture(const QString& name) {
-    static const QRegularExpression sizeInName(QStringLiteral("-(\\d+)x(\\d+)\\.argb$"));
+    // File names are NAME-WxH.argb, read without patterns: a start needs no regular
+    // expression engine.
+    const QString prefix = name + QLatin1Char('-');
+    const QString suffix = QStringLiteral(".argb");
     const QDir pictures(QStringLiteral(":/veltrac"));
     QList<TDrawn> drawn;
-    for (const QString& file : pictures.entryList({name + QStringLiteral("-*.argb")})) {
-        const QRegularExpressionMatch size = sizeInName.match(file);
-        if (size.hasMatch()) {
-            drawn.push_back({QSize(size.captured(1).toInt(), size.captured(2).toInt()),
-                             pictures.filePath(file)});
+    for (const QString& file : pictures.entryList(QDir::Files)) {
+        if (!file.startsWith(prefix) || !file.endsWith(suffix)) {
+            continue;
+        }
+        const QStringView size =
+            QStringView(file).sliced(prefix.size(), file.size() - prefix.size() - suffix.size());
+        const qsizetype times = size.indexOf(QLatin1Char('x'));
+        bool wide = false;
+        bool high = false;
+        const int width = times < 0 ? 0 : size.first(times).toInt(&wide);
+        const int height = times < 0 ? 0 : size.sliced(times + 1).toInt(&high);
+        if (wide && high && width > 0 && height > 0) {
+            drawn.push_back({QSize(width, height), pictures.filePath(file)});
         }
     }
     return QIcon(new TPictureEngine(std::move(drawn)));

@@ -13,10 +13,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
@@ -28,6 +31,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -207,10 +211,26 @@ void PlatformTest::oneProgramPerDataFolder() {
     QCOMPARE(waiting.Outcome(), TStart::NotAnswering);
     QCOMPARE(comeUp.count(), 1);
 
-    // Once the first has ended, the folder is free again.
+    // Once the first has ended, the folder is free again; a socket left by a program that was
+    // killed (its name there, no one listening) is no obstacle, and the next is brought up.
     first.reset();
+    {
+        const platform::TSingleInstance paths(data.path(), locks.path());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(paths.SocketPath());
+        std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        const int killed = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(::bind(killed, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        ::close(killed);
+        QVERIFY(QFileInfo(paths.SocketPath()).exists());
+    }
     platform::TSingleInstance third(data.path(), locks.path());
     QCOMPARE(third.Acquire(), TStart::Alone);
+    QSignalSpy thirdComeUp(&third, &platform::TSingleInstance::ComeUpRequested);
+    TLaterStart fourth(data.path(), locks.path());
+    QCOMPARE(fourth.Outcome(), TStart::BroughtUp);
+    QCOMPARE(thirdComeUp.count(), 1);
 }
 
 void PlatformTest::laterStartWaitsForAFirstThatIsEnding() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a start loads: the executable needs neither Qt Multimedia nor Qt Print Support (nor the
 # sound server's client behind the first); the on-demand module holds them and exports its two
-# entry points. Nor does it need Qt Svg: its pictures are drawn when it is built.
+# entry points. Nor does it need Qt Svg: its pictures are drawn when it is built; nor Qt Network
+# (and the Kerberos libraries behind it): its later starts reach it over a plain local socket.
 #   start_libraries.sh PROGRAM MODULE
 set -uo pipefail
 program=$1
@@ -14,6 +15,11 @@ if needed=$(readelf -d "$program" | grep -E 'NEEDED.*(Multimedia|PrintSupport|pu
 fi
 if needed=$(readelf -d "$program" | grep -E 'NEEDED.*Svg'); then
   echo "FAIL: the executable loads an SVG renderer at start, for pictures drawn when it is built:"
+  echo "$needed"
+  status=1
+fi
+if needed=$(readelf -d "$program" | grep -E 'NEEDED.*(Network|krb5|gssapi)'); then
+  echo "FAIL: the executable loads a network library at start, for a local socket:"
   echo "$needed"
   status=1
 fi

@@ -1,0 +1,82 @@
+// The pictures compiled into the program: found at the sizes they were drawn at, shown with
+// their own pixels, and scaled from the nearest larger size at any other.
+#include "ui/Pictures.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest>
+
+using veltrac::ui::Picture;
+
+namespace {
+
+// The share of a picture's pixels that are not transparent.
+double Covered(const QImage& image) {
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return image.isNull() ? 0.0 : double(covered) / (image.width() * image.height());
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawnSizesAreShownAsDrawn_data();
+    void drawnSizesAreShownAsDrawn();
+    void otherSizesAreScaled();
+    void unknownPictureIsEmpty();
+};
+
+void PicturesTest::drawnSizesAreShownAsDrawn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<QSize>>("sizes");
+    QTest::newRow("toolbar button")
+        << QStringLiteral("aide") << QList<QSize>{QSize(19, 19), QSize(38, 38)};
+    QTest::newRow("not square") << QStringLiteral("image1")
+                                << QList<QSize>{QSize(52, 46), QSize(104, 92)};
+    QTest::newRow("program icon") << QStringLiteral("veltrac")
+                                  << QList<QSize>{QSize(16, 16),  QSize(22, 22), QSize(24, 24),
+                                                  QSize(32, 32),  QSize(48, 48), QSize(64, 64),
+                                                  QSize(128, 128)};
+}
+
+void PicturesTest::drawnSizesAreShownAsDrawn() {
+    QFETCH(QString, name);
+    QFETCH(QList<QSize>, sizes);
+    const QIcon icon = Picture(name);
+    QCOMPARE(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), size);
+        QVERIFY2(Covered(image) > 0.1, qPrintable(name));
+    }
+}
+
+void PicturesTest::otherSizesAreScaled() {
+    const QIcon icon = Picture(QStringLiteral("image1"));
+    // Kept in proportion, within the size asked for.
+    QCOMPARE(icon.actualSize(QSize(26, 26)), QSize(26, 23));
+    const QImage image = icon.pixmap(QSize(26, 26)).toImage();
+    QCOMPARE(image.size(), QSize(26, 23));
+    QVERIFY(Covered(image) > 0.1);
+    // The style's look for a disabled button: another picture of the same size.
+    const QImage disabled = icon.pixmap(QSize(52, 46), QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), QSize(52, 46));
+    QVERIFY(disabled != icon.pixmap(QSize(52, 46)).toImage());
+}
+
+void PicturesTest::unknownPictureIsEmpty() {
+    const QIcon icon = Picture(QStringLiteral("aide-"));
+    QVERIFY(icon.availableSizes().isEmpty());
+    QVERIFY(icon.pixmap(QSize(19, 19)).isNull());
+}
+
+QTEST_MAIN(PicturesTest)
+#include "PicturesTest.moc"
