@@ -1,7 +1,7 @@
 #include "core/Errors.h"
 #include "ui/Application.h"
 
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     // Every action the user asks for reports its own failures; what still escapes the program
@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     int status = 1;
     if (const auto error =
             veltrac::RunForUser([&] { status = veltrac::ui::RunApplication(argc, argv); })) {
-        std::cerr << "Veltrac: " << *error << '\n';
+        std::fprintf(stderr, "Veltrac: %s\n", error->c_str());
         return 1;
     }
     return status;

@@ -41,6 +41,15 @@ std::optional<unsigned char> ByteOf(char32_t c) {
     return std::nullopt;
 }
 
+// The end of the run of ASCII bytes from `pos`: the same in UTF-8 and in the code page, so
+// copied as they are (notes are mostly ASCII, and a book may hold megabytes).
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+        ++pos;
+    }
+    return pos;
+}
+
 }  // namespace
 
 bool IsCp1252Character(char32_t c) {
@@ -50,9 +59,15 @@ bool IsCp1252Character(char32_t c) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b});
+    for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+        const std::size_t ascii = AsciiRunEnd(bytes, pos);
+        out.append(bytes.substr(pos, ascii - pos));
+        if (ascii == bytes.size()) {
+            break;
+        }
+        pos = ascii;
+        const auto b = static_cast<unsigned char>(bytes[pos]);
+        AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : char32_t{b});
     }
     return out;
 }
@@ -61,6 +76,11 @@ Cp1252Encoding Utf8ToCp1252(std::string_view utf8) {
     Cp1252Encoding result;
     result.bytes.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (const std::size_t ascii = AsciiRunEnd(utf8, pos); ascii > pos) {
+            result.bytes.append(utf8.substr(pos, ascii - pos));
+            pos = ascii;
+            continue;
+        }
         const TUtf8Char c = DecodeUtf8(utf8, pos);
         const auto byte = ByteOf(c.value);
         if (!byte) {
@@ -81,6 +101,11 @@ std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement, std::
     bytes.reserve(utf8.size());
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (const std::size_t ascii = AsciiRunEnd(utf8, pos); ascii > pos) {
+            bytes.append(utf8.substr(pos, ascii - pos));
+            pos = ascii;
+            continue;
+        }
         const TUtf8Char c = DecodeUtf8(utf8, pos);
         const auto byte = ByteOf(c.value);
         if (!byte) {

@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 
-#include <iostream>
+// stdio, not iostreams: a start then sets up no stream or locale objects it never uses.
+#include <cstdio>
 
 namespace veltrac {
 
@@ -10,7 +11,7 @@ std::optional<std::string> RunForUser(const std::function<void()>& action) {
     } catch (const EUserError& e) {
         return e.Message();
     } catch (const std::exception& e) {
-        std::cerr << "Veltrac: internal error: " << e.what() << std::endl;
+        std::fprintf(stderr, "Veltrac: internal error: %s\n", e.what());
         return std::string(kInternalError);
     }
     return std::nullopt;

@@ -261,11 +261,18 @@ void TForm1::CloseIfFree() {
 TUnsavedState TForm1::UnsavedState() const {
     TUnsavedState state{book_, {}};
     for (int k = 1; k <= kNoteCount; ++k) {
-        // A page not made yet would show the book's lines.
-        state.texts.at(static_cast<std::size_t>(k - 1)) =
-            (Page(k).Made() ? AreaText(*Page(k).Memo) : TextOfLines(book_.Note(k).Lignes))
-                .toStdString();
-        state.book.Note(k).Lignes.clear();
+        std::string& text = state.texts.at(static_cast<std::size_t>(k - 1));
+        std::vector<std::string>& lines = state.book.Note(k).Lignes;
+        if (Page(k).Made()) {
+            text = AreaText(*Page(k).Memo).toStdString();
+        } else {
+            // A page not made yet would show the book's lines, one a paragraph (TextOfLines).
+            for (const std::string& line : lines) {
+                text += line;
+                text += '\n';
+            }
+        }
+        lines.clear();
     }
     return state;
 }
