@@ -11,9 +11,8 @@ namespace veltrac {
 
 std::vector<std::string> SplitFileLines(std::string_view text) {
     std::vector<std::string> lines;
-    for (TTextLine& line : SplitTextLines(text)) {
-        lines.push_back(std::move(line.text));
-    }
+    ForEachTextLine(
+        text, [&lines](std::string_view line, std::string_view) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -22,20 +21,30 @@ bool IsNoteLine(std::string_view line) {
 }
 
 std::vector<std::string> ParseNotesText(std::string_view text, TNoteBook& book) {
-    std::vector<std::string> buffer = SplitFileLines(text);
-    for (const std::string& line : buffer) {
+    // One pass over the text: a book of megabytes is read at every start.
+    std::vector<std::string> buffer;
+    ForEachTextLine(text, [&buffer, &book](std::string_view line, std::string_view) {
         if (IsNoteLine(line)) {
-            book.Note(line[1] - '0').Lignes.push_back(line.substr(3));
+            book.Note(line[1] - '0').Lignes.emplace_back(line.substr(3));
         }
-    }
+        buffer.emplace_back(line);
+    });
     return buffer;
 }
 
 std::vector<std::string> NotesFileLines(const TNoteBook& book) {
-    std::vector<std::string> lines;
+    std::size_t count = 0;
     for (int k = 1; k <= kNoteCount; ++k) {
+        count += book.Note(k).Lignes.size();
+    }
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    for (int k = 1; k <= kNoteCount; ++k) {
+        const char tag[] = {'N', static_cast<char>('0' + k), '!'};
         for (const std::string& entry : book.Note(k).Lignes) {
-            lines.push_back("N" + std::to_string(k) + "!" + entry);
+            std::string& line = lines.emplace_back();
+            line.reserve(sizeof tag + entry.size());
+            line.append(tag, sizeof tag).append(entry);
         }
     }
     return lines;
@@ -62,7 +71,12 @@ std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::pa
 namespace {
 
 std::string JoinFileLines(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const std::string& line : lines) {
+        size += line.size() + 2;
+    }
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";
