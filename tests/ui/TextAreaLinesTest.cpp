@@ -121,6 +121,15 @@ QString Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// `count` paragraphs of 30 to 79 characters, each a few displayed lines.
+void FillWithParagraphs(QPlainTextEdit& area, int count) {
+    QStringList paragraphs;
+    for (int i = 0; i < count; ++i) {
+        paragraphs << LongParagraph(30 + i % 50);
+    }
+    area.setPlainText(paragraphs.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 class TextAreaLinesTest : public QObject {
@@ -390,11 +399,7 @@ void TextAreaLinesTest::keptLinesFollowEveryChange() {
 void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
     TNoteTextEdit area;
     SetUpNoteArea(area);
-    QStringList paragraphs;
-    for (int i = 0; i < 200; ++i) {
-        paragraphs << LongParagraph(30 + i % 50);
-    }
-    area.setPlainText(paragraphs.join(QLatin1Char('\n')));
+    FillWithParagraphs(area, 200);
     const TNoteDocumentLayout& layout = NoteLayout(area);
     const auto before = DisplayedLines(area);
     QCOMPARE(layout.MeasuredParagraphs(), 200);
@@ -418,11 +423,7 @@ void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
 void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
     TNoteTextEdit area;
     SetUpNoteArea(area);
-    QStringList paragraphs;
-    for (int i = 0; i < 200; ++i) {
-        paragraphs << LongParagraph(30 + i % 50);
-    }
-    area.setPlainText(paragraphs.join(QLatin1Char('\n')));
+    FillWithParagraphs(area, 200);
     const TNoteDocumentLayout& layout = NoteLayout(area);
     QTest::qWait(20);
     QCOMPARE(layout.MeasuredParagraphs(), 0);
