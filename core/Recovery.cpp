@@ -289,4 +289,16 @@ std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& roo
     throw EFileError(FormatMessage(kCannotCreateFile, (root / stamp).string()));
 }
 
+std::filesystem::path AdoptDraftOrLeaveIt(const std::filesystem::path& root,
+                                          const std::filesystem::path& dataFolder,
+                                          std::string& failure) {
+    try {
+        AdoptDraft(root, dataFolder);
+        return root;
+    } catch (const std::exception& e) {
+        failure = e.what();
+        return {};
+    }
+}
+
 }  // namespace veltrac

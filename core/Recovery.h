@@ -98,4 +98,11 @@ bool DraftIsNewer(const timespec& draft, const std::optional<timespec>& notes,
 std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& root,
                                                 const std::filesystem::path& dataFolder);
 
+// At start: AdoptDraft, and the root this run's own drafts go under. A draft that cannot be
+// taken stays as it is for a later start, and this run keeps no draft (an empty root), since
+// its own would replace it; `failure` then says why.
+std::filesystem::path AdoptDraftOrLeaveIt(const std::filesystem::path& root,
+                                          const std::filesystem::path& dataFolder,
+                                          std::string& failure);
+
 }  // namespace veltrac

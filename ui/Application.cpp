@@ -95,11 +95,14 @@ int RunApplication(int argc, char** argv) {
     if (recoveryRoot.empty()) {
         std::fprintf(stderr, "Veltrac: %s\n", kPasDeDossierDeSecours);
     }
-    try {
-        AdoptDraft(recoveryRoot, folder.toStdString());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Veltrac: the draft of the last run was left as it is: %s\n",
-                     e.what());
+    std::string draftFailure;
+    const std::filesystem::path draftRoot =
+        AdoptDraftOrLeaveIt(recoveryRoot, folder.toStdString(), draftFailure);
+    if (!draftFailure.empty()) {
+        std::fprintf(stderr,
+                     "Veltrac: the draft of the last run was left as it is, and this run keeps "
+                     "none: %s\n",
+                     draftFailure.c_str());
     }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
     platform::TTerminationWatcher termination;
@@ -119,9 +122,9 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{dates,      dialogs,     sound,           shell,   tray,
-                       activation, pump,        standardDialogs, printer, folder.toStdString(),
-                       folder,     recoveryRoot};
+    TServices services{dates,      dialogs,  sound,           shell,   tray,
+                       activation, pump,     standardDialogs, printer, folder.toStdString(),
+                       folder,     draftRoot};
 
     TForm1 form(services);
     dialogs.SetOwner(&form);

@@ -35,7 +35,7 @@ struct TServices {
     std::filesystem::path dataFolder;  // where "Veltrac.ini" and "Notes.not" live
     QString helpFolder;                // where the help file is looked for
     // Where the draft of unsaved typing goes (core/Recovery.h); empty: no draft.
-    std::filesystem::path recoveryRoot = {};
+    std::filesystem::path draftRoot = {};
 };
 
 }  // namespace veltrac::ui

@@ -110,7 +110,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     BuildToolbar();
     BuildFields();
     BuildPages();
-    draft_ = std::make_unique<TDraftKeeper>(services_.recoveryRoot, services_.dataFolder,
+    draft_ = std::make_unique<TDraftKeeper>(services_.draftRoot, services_.dataFolder,
                                             [this] { return UnsavedState(); });
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,

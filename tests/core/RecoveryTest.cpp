@@ -229,5 +229,37 @@ TEST_F(DraftTest, ADraftOlderThanTheFilesGoes) {
     EXPECT_EQ(AdoptDraft(root, data), std::nullopt);  // nothing to take: nothing happens
 }
 
+// A draft the start cannot turn into a copy (every name for it taken) is left for a later
+// start, and this run keeps none, so that its own draft never replaces it.
+TEST_F(DraftTest, ADraftThatCannotBeTakenStaysAndThisRunKeepsNone) {
+    dir.Write("data/Notes.not", "N1!ancien\r\n");
+    Touch(data / "Notes.not", 0);
+    WriteDraftOf(data, "nouveau");
+    const std::filesystem::path draft = DraftFolder(root, data);
+    Touch(draft / "Notes.not", 10);
+    Touch(draft / "Veltrac.ini", 10);
+    const std::string stamp = RecoveryStamp(1000000010);
+    std::vector<std::string> taken = {"recovery/" + stamp};
+    for (int n = 2; n <= 99; ++n) {
+        taken.push_back("recovery/" + stamp + "-" + std::to_string(n));
+    }
+    for (const std::string& name : taken) {
+        dir.Write(name, "");
+    }
+
+    std::string failure;
+    EXPECT_TRUE(AdoptDraftOrLeaveIt(root, data, failure).empty());
+    EXPECT_NE(failure.find(stamp), std::string::npos) << failure;
+    EXPECT_EQ(test::ReadFile(draft / "Notes.not"), "N1!nouveau\r\n");
+
+    // Once a name is free, the next start takes it and keeps drafts again.
+    std::filesystem::remove(dir / taken.back());
+    failure.clear();
+    EXPECT_EQ(AdoptDraftOrLeaveIt(root, data, failure), root);
+    EXPECT_TRUE(failure.empty());
+    EXPECT_FALSE(std::filesystem::exists(draft));
+    EXPECT_EQ(test::ReadFile(dir / taken.back() / "Notes.not"), "N1!nouveau\r\n");
+}
+
 }  // namespace
 }  // namespace veltrac
