@@ -403,6 +403,7 @@ void EzDateEditTest::calendarStartsOnDateAndSitsBelowEdit() {
 void EzDateEditTest::calendarCancelledThroughItsWindow_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("press outside") << "press";
+    QTest::newRow("press on its drop-down button") << "button";
     QTest::newRow("Escape to the window") << "escape";
     QTest::newRow("window hidden") << "hide";
     QTest::newRow("window closed") << "close";
@@ -416,6 +417,7 @@ void EzDateEditTest::calendarCancelledThroughItsWindow() {
     bool opened = false;
     bool popupOfWindow = false;
     QPointer<TfrmEzDatePopup> calendar;
+    const auto reopened = std::make_shared<bool>(false);
     WhenCalendarOpens(
         [&](TfrmEzDatePopup& popup) {
             calendar = &popup;
@@ -424,6 +426,19 @@ void EzDateEditTest::calendarCancelledThroughItsWindow() {
             QTest::keyClick(&popup, Qt::Key_Down);  // a change that Cancel must drop
             if (how == "press") {
                 QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+            } else if (how == "button") {
+                // The press that cancels is not passed on: the button does not open a new
+                // calendar (a watchdog closes one that opened, so the test fails, not hangs).
+                QTimer::singleShot(500, [reopened] {
+                    if (auto* again =
+                            qobject_cast<TfrmEzDatePopup*>(QApplication::activePopupWidget())) {
+                        *reopened = true;
+                        again->done(TfrmEzDatePopup::mrCancel);
+                    }
+                });
+                const QPoint button =
+                    edit_->Button()->mapTo(window_.get(), edit_->Button()->rect().center());
+                QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, button);
             } else if (how == "escape") {
                 QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
             } else if (how == "hide") {
@@ -442,6 +457,8 @@ void EzDateEditTest::calendarCancelledThroughItsWindow() {
     QCOMPARE(edit_->Date(), 0.0);
     QCOMPARE(setDates.count(), 0);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QTest::qWait(how == "button" ? 600 : 0);
+    QVERIFY(!*reopened);
 }
 
 // The window draws what the model says: the raised frame, and the pressed-in mark that a key
