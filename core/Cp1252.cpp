@@ -121,7 +121,19 @@ std::string Utf8ToCp1252Replacing(std::string_view utf8, char replacement, std::
 }
 
 bool IsCp1252Representable(std::string_view utf8) {
-    return Utf8ToCp1252(utf8).ok;
+    // Asked of every text at every save: a scan, nothing built.
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (const std::size_t ascii = AsciiRunEnd(utf8, pos); ascii > pos) {
+            pos = ascii;
+            continue;
+        }
+        const TUtf8Char c = DecodeUtf8(utf8, pos);
+        if (!ByteOf(c.value)) {
+            return false;
+        }
+        pos += c.length;
+    }
+    return true;
 }
 
 }  // namespace veltrac

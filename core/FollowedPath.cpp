@@ -76,7 +76,6 @@ bool FolderIsSafe(const struct stat& st) {
 struct TLevel {
     TFd fd;
     bool safe;  // this folder and every folder above it
-    std::string name;
 };
 
 std::deque<std::string> Components(const std::string& text) {
@@ -104,7 +103,7 @@ std::optional<TLevel> OpenRoot() {
     if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0) {
         return std::nullopt;
     }
-    return TLevel{std::move(fd), FolderIsSafe(st), ""};
+    return TLevel{std::move(fd), FolderIsSafe(st)};
 }
 
 std::optional<std::string> ReadLinkAt(int folder, const std::string& name, std::size_t size) {
@@ -180,11 +179,6 @@ std::optional<TFollowedPath> FollowForSave(const std::filesystem::path& path) {
             result.exists = st.st_mode != 0;
             result.st = st;
             result.name = part;
-            result.path = "/";
-            for (std::size_t i = 1; i < levels.size(); ++i) {
-                result.path /= levels[i].name;
-            }
-            result.path /= part;
             result.folder = TFd(::dup(here.fd.Get()));
             if (!result.folder.Valid()) {
                 return std::nullopt;
@@ -201,7 +195,7 @@ std::optional<TFollowedPath> FollowForSave(const std::filesystem::path& path) {
             return std::nullopt;
         }
         const bool safe = here.safe && FolderIsSafe(opened);
-        levels.push_back(TLevel{std::move(fd), safe, part});
+        levels.push_back(TLevel{std::move(fd), safe});
     }
     // The path ended in "." or "..": a folder, not a file.
     return std::nullopt;

@@ -35,7 +35,6 @@ private:
 struct TFollowedPath {
     TFd folder;  // opened O_PATH
     std::string name;
-    std::filesystem::path path;  // the real path, for listing the folder
     bool exists = false;
     struct stat st {};  // of the file at the end, when it exists (never a link)
 };

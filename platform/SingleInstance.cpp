@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "core/FollowedPath.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -372,14 +374,11 @@ bool TSingleInstance::AskRunningToComeUp(std::chrono::steady_clock::time_point d
     if (!SocketAddress(socketPath_, address)) {
         return false;
     }
-    const int fd = LocalSocket();
+    const TFd connection(LocalSocket());
+    const int fd = connection.Get();
     if (fd < 0) {
         return false;
     }
-    struct TClosedAtEnd {
-        int fd;
-        ~TClosedAtEnd() { ::close(fd); }
-    } const closedAtEnd{fd};
     // A connection is made at once or refused (no one listens yet, or any more); a full
     // backlog gets a short wait.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {

@@ -47,7 +47,6 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
-    struct TJob;
     void Post();
     void Run();
     // Waits, holding `lock`, until the thread has no job running or waiting.

@@ -5,7 +5,6 @@
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
-#include "core/NotesFile.h"
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
@@ -462,18 +461,6 @@ void TForm1::ChargerOptionsNotes() {
 
 void TForm1::ShowNoteOptions(TNotePage& page) {
     SetBackground(page.Memo, platform::ToQColor(book_.CouleurFond));
-    ApplyNotesFont(page);
-}
-
-void TForm1::ApplyNotesFont() {
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            ApplyNotesFont(Page(k));
-        }
-    }
-}
-
-void TForm1::ApplyNotesFont(TNotePage& page) {
     // Only name, colour and size: the note areas stay bold whatever the chosen style.
     page.Memo->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille, true));
     SetColors(page.Memo, QColor(), platform::ToQColor(book_.PoliceCouleur));

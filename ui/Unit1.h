@@ -12,7 +12,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -176,8 +175,6 @@ private:
     // The highlight a changed due date gives; kept while the text is not a date.
     void RecheckHighlight(int note);
     void ChargerOptionsNotes();
-    void ApplyNotesFont();
-    void ApplyNotesFont(TNotePage& page);
     void ShowHelp(const QString& fileName);
 
     TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }

@@ -9,11 +9,8 @@
 #include "print/model/NoteText.h"
 #include "print/model/PrintCommand.h"
 #include "ui/ConfigurationPage.h"
-#include "ui/Cp1252Input.h"
 #include "ui/HelpWindow.h"
 #include "ui/InfoPage.h"
-#include "ui/MainWindowStyle.h"
-#include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextAreaLines.h"
@@ -97,12 +94,8 @@ void TForm1::PanColorClick() {
     }
     colorDialogColor_ = *chosen;
     book_.CouleurFond = platform::FromQColor(*chosen);
-    SetBackground(TabSheet8->PanColor, *chosen);
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            SetBackground(Page(k).Memo, *chosen);
-        }
-    }
+    ShowConfiguration();
+    ChargerOptionsNotes();
     Edited();
 }
 
@@ -118,10 +111,8 @@ void TForm1::PanFontClick() {
     book_.PoliceTaille = chosen->font.pointSize() > 0
                              ? chosen->font.pointSize()
                              : static_cast<int>(std::lround(chosen->font.pointSizeF()));
-    // The sample shows name, colour and size in a regular style; the note areas stay bold.
-    TabSheet8->PanFont->setFont(platform::PointFont(chosen->font.family(), book_.PoliceTaille));
-    SetColors(TabSheet8->PanFont, QColor(), chosen->color);
-    ApplyNotesFont();
+    ShowConfiguration();
+    ChargerOptionsNotes();
     Edited();
 }
 
