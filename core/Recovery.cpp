@@ -82,6 +82,11 @@ std::filesystem::path RecoveryRootFrom(const char* xdgDataHome, const char* home
 }
 
 std::filesystem::path RecoveryRoot() {
+    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (auto root = RecoveryRootFrom(xdgDataHome, home, nullptr); !root.empty()) {
+        return root;  // the password database is asked only when the desktop says nothing
+    }
     std::string passwordHome;
     struct passwd entry {};
     struct passwd* found = nullptr;
@@ -90,8 +95,7 @@ std::filesystem::path RecoveryRoot() {
         found != nullptr && found->pw_dir != nullptr) {
         passwordHome = found->pw_dir;
     }
-    return RecoveryRootFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
-                            passwordHome.c_str());
+    return RecoveryRootFrom(xdgDataHome, home, passwordHome.c_str());
 }
 
 std::string RecoveryStamp(std::time_t when) {
