@@ -1,5 +1,7 @@
 #include "platform/WindowActivation.h"
 
+#include "platform/X11.h"
+
 #include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QWidget>
@@ -15,25 +17,12 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // The window's _NET_STARTUP_ID: the window manager learns from it which launch the window
 // answers, and so when the user asked for it.
 void SetStartupId(xcb_connection_t* connection, xcb_window_t window, const QByteArray& id) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        Atom(connection, "_NET_STARTUP_ID"), Atom(connection, "UTF8_STRING"), 8,
+                        InternAtom(connection, "_NET_STARTUP_ID"),
+                        InternAtom(connection, "UTF8_STRING"), 8,
                         static_cast<std::uint32_t>(id.size()), id.constData());
 }
 
@@ -48,8 +37,8 @@ void SendStartupMessage(xcb_connection_t* connection, xcb_window_t window,
     }
     const xcb_window_t root = geometry->root;
     std::free(geometry);
-    const xcb_atom_t begin = Atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = Atom(connection, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = InternAtom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(connection, "_NET_STARTUP_INFO");
     const QByteArray bytes = message + '\0';
     for (qsizetype at = 0; at < bytes.size(); at += 20) {
         xcb_client_message_event_t event{};

@@ -1,6 +1,7 @@
 #include "platform/XEmbedTray.h"
 
-#include <QtGui/qguiapplication_platform.h>
+#include "platform/X11.h"
+
 #include <xcb/xcb.h>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,16 +13,6 @@
 namespace veltrac::platform {
 
 namespace {
-
-std::uint32_t InternAtom(xcb_connection_t* connection, const QByteArray& name) {
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
-            nullptr),
-        &std::free);
-    return reply ? reply->atom : 0;
-}
 
 // The screen Qt's connection was opened on, as the display name says (":0.1" is screen 1).
 int ScreenNumber() {
@@ -46,12 +37,12 @@ TXEmbedPath::~TXEmbedPath() {
 }
 
 void TXEmbedPath::Watch() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (connection_ != nullptr || x11 == nullptr || x11->connection() == nullptr) {
+    if (connection_ != nullptr || X11Connection() == nullptr) {
         return;
     }
-    connection_ = x11->connection();
-    selection_ = InternAtom(connection_, "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenNumber()));
+    connection_ = X11Connection();
+    const QByteArray selection = "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenNumber());
+    selection_ = InternAtom(connection_, selection.toStdString());
     manager_ = InternAtom(connection_, "MANAGER");
     // Qt listens to the root window's structure, which brings the MANAGER messages.
     QCoreApplication::instance()->installNativeEventFilter(this);
