@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,6 +54,11 @@ QString Filtered(const QString& text) {
 }
 
 }  // namespace
+
+void TNoteTextEdit::ShowStoredText(const QString& text) {
+    const QScopedValueRollback<bool> stored(filtering_, true);
+    setPlainText(text);
+}
 
 void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
     // Shift+Enter would put a line separator inside the paragraph: make it a plain new line.

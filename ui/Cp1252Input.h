@@ -14,6 +14,10 @@ class TNoteTextEdit : public QPlainTextEdit {
 public:
     explicit TNoteTextEdit(QWidget* parent = nullptr);
 
+    // Shows a note as the files hold it, which has nothing to take out: a large note is not
+    // read through once more.
+    void ShowStoredText(const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -387,9 +387,13 @@ void TForm1::ShowNoteTexts() {
     // A page made later starts with the book's lines.
     for (int k = 1; k <= kNoteCount; ++k) {
         if (Page(k).Made()) {
-            Page(k).Memo->setPlainText(TextOfLines(book_.Note(k).Lignes));
+            ShowNoteText(k);
         }
     }
+}
+
+void TForm1::ShowNoteText(int note) {
+    Page(note).Memo->ShowStoredText(TextOfLines(book_.Note(note).Lignes));
 }
 
 void TForm1::ShowDueDates(bool recheck) {

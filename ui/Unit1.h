@@ -160,6 +160,8 @@ private:
     // Shows the book's fields in their controls (the read fields, in the order they are read).
     void ShowBook();
     void ShowNoteTexts();
+    // A made page's text area shows the book's lines of its note.
+    void ShowNoteText(int note);
     // A due date shown anew re-marks its page when `recheck` is set.
     void ShowDueDates(bool recheck);
     void ShowDerivedFields();

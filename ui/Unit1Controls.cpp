@@ -17,7 +17,6 @@
 #include "ui/PageControl.h"
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
-#include "ui/TextAreaLines.h"
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
 
@@ -123,7 +122,7 @@ void TForm1::BuildPages() {
         PageControl1->addTab(page, QStringLiteral("Note%1").arg(k));
         page->WhenMade([this, page, k] {
             ShowNoteOptions(*page);
-            page->Memo->setPlainText(TextOfLines(book_.Note(k).Lignes));
+            ShowNoteText(k);
             connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
             connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
             connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
