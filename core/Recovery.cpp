@@ -184,9 +184,13 @@ TRecoveryFiles RecoveryFiles(const TNoteBook& book, std::string_view oldSettings
 TNoteBook UnsavedBook(const TUnsavedState& state) {
     TNoteBook book = state.book;
     for (int k = 1; k <= kNoteCount; ++k) {
+        const std::optional<std::string>& typed = state.texts.at(static_cast<std::size_t>(k - 1));
+        if (!typed) {
+            continue;
+        }
         std::vector<std::string>& lines = book.Note(k).Lignes;
         lines.clear();
-        const std::string& text = state.texts.at(static_cast<std::size_t>(k - 1));
+        const std::string& text = *typed;
         if (text.empty()) {
             continue;
         }

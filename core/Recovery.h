@@ -67,12 +67,13 @@ TRecoveryFiles RecoveryFiles(const TNoteBook& book, std::string_view oldSettings
 // than the data files keeps it as a recovery copy, told like the copy of a failed stop.
 
 // What the window holds: the book's values, and each note's text as typed (its paragraphs,
-// which the draft's notes file holds one a line, without the display's wrapping).
+// which the draft's notes file holds one a line, without the display's wrapping). A note
+// without a text is one the window shows as the book's lines, which then stand.
 struct TUnsavedState {
     TNoteBook book;
-    std::array<std::string, kNoteCount> texts;  // UTF-8, paragraphs joined by "\n"
+    std::array<std::optional<std::string>, kNoteCount> texts;  // UTF-8, paragraphs joined by "\n"
 };
-// The book of that state, each note's lines being its text's paragraphs.
+// The book of that state, each note with a text having its paragraphs as lines.
 TNoteBook UnsavedBook(const TUnsavedState& state);
 
 // root/draft/<16 hexadecimal digits naming the data folder>.

@@ -258,20 +258,12 @@ void TForm1::CloseIfFree() {
 }
 
 TUnsavedState TForm1::UnsavedState() const {
+    // A page not made yet shows the book's lines: they stand, without a text.
     TUnsavedState state{book_, {}};
     for (int k = 1; k <= kNoteCount; ++k) {
-        std::string& text = state.texts.at(static_cast<std::size_t>(k - 1));
-        std::vector<std::string>& lines = state.book.Note(k).Lignes;
         if (Page(k).Made()) {
-            text = AreaText(*Page(k).Memo).toStdString();
-        } else {
-            // A page not made yet would show the book's lines, one a paragraph (TextOfLines).
-            for (const std::string& line : lines) {
-                text += line;
-                text += '\n';
-            }
+            state.texts.at(static_cast<std::size_t>(k - 1)) = AreaText(*Page(k).Memo).toStdString();
         }
-        lines.clear();
     }
     return state;
 }
