@@ -8,7 +8,9 @@
 #include "ui/NoteDocumentLayout.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace veltrac::ui {
@@ -48,6 +50,13 @@ void ConfigureDateEdit(TEzDateEdit* edit) {
     edit->SetTodayString(QStringLiteral("/"));
     // Its text goes into the settings file, which holds Windows-1252 only.
     edit->setValidator(new TCp1252Validator(edit));
+}
+
+bool SetTextQuietly(QLineEdit* edit, const QString& text) {
+    const bool changed = edit->text() != text;
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+    return changed;
 }
 
 }  // namespace veltrac::ui

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
@@ -27,5 +28,8 @@ void SetUpHiddenPage(QWidget* page, const QString& name);
 // Every date field of the window reads day, month, year, needs day and month, takes "/" for
 // today, and refuses the characters the settings file cannot hold.
 void ConfigureDateEdit(TEzDateEdit* edit);
+
+// Writes a field's text without running its change handler; says whether it changed.
+bool SetTextQuietly(QLineEdit* edit, const QString& text);
 
 }  // namespace veltrac::ui

@@ -10,8 +10,9 @@
 #include "ui/TextAreaLines.h"
 
 #include <QLineEdit>
-#include <QSignalBlocker>
+
 #include <QToolButton>
+#include <utility>
 
 namespace veltrac::ui {
 
@@ -19,17 +20,13 @@ namespace {
 
 constexpr int kTitleLimit = 12;
 
-// Writes a field's text without running its change handler; says whether it changed.
-bool SetTextQuietly(QLineEdit* edit, QString& kept, const QString& text) {
-    if (edit == nullptr) {
-        const bool changed = kept != text;
-        kept = text;
-        return changed;
+// A field's text written quietly (SetTextQuietly), or kept until the field is made; says
+// whether it changed.
+bool ShowQuietly(QLineEdit* edit, QString& kept, const QString& text) {
+    if (edit != nullptr) {
+        return SetTextQuietly(edit, text);
     }
-    const bool changed = edit->text() != text;
-    const QSignalBlocker quiet(edit);
-    edit->setText(text);
-    return changed;
+    return std::exchange(kept, text) != text;
 }
 
 }  // namespace
@@ -41,15 +38,15 @@ TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* par
 }
 
 bool TNotePage::ShowTitleQuietly(const QString& text) {
-    return SetTextQuietly(Titre, title_, text);
+    return ShowQuietly(Titre, title_, text);
 }
 
 bool TNotePage::ShowDueDateQuietly(const QString& text) {
-    return SetTextQuietly(DatN, dueDate_, text);
+    return ShowQuietly(DatN, dueDate_, text);
 }
 
 void TNotePage::ShowDaysLeft(const QString& text) {
-    SetTextQuietly(Edit, daysLeft_, text);
+    ShowQuietly(Edit, daysLeft_, text);
 }
 
 void TNotePage::MakeControls() {
@@ -58,7 +55,7 @@ void TNotePage::MakeControls() {
     Name(Titre, QStringLiteral("Titre") + k);
     Titre->setGeometry(4, 8, 102, 21);
     SetHint(Titre, QStringLiteral("Titre de la note"));
-    SetTextQuietly(Titre, title_, title_);
+    ShowQuietly(Titre, title_, title_);
 
     Sbtsup = new QToolButton(this);
     Name(Sbtsup, QStringLiteral("SbtsupN") + k);
@@ -74,7 +71,7 @@ void TNotePage::MakeControls() {
     Name(Edit, QStringLiteral("Edit") + k);
     Edit->setGeometry(192, 8, 33, 21);
     Edit->setVisible(false);
-    SetTextQuietly(Edit, daysLeft_, daysLeft_);
+    ShowQuietly(Edit, daysLeft_, daysLeft_);
 
     DatN = new TEzDateEdit(dateEdits_, this);
     Name(DatN, QStringLiteral("DatN") + k);
@@ -86,7 +83,7 @@ void TNotePage::MakeControls() {
               note_ == 6 ? QColor(Qt::black) : platform::ToQColor(clWindowText));
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
-    SetTextQuietly(DatN, dueDate_, dueDate_);
+    ShowQuietly(DatN, dueDate_, dueDate_);
 
     Memo = new TNoteTextEdit(this);
     Name(Memo, QStringLiteral("Memo") + k);

@@ -14,6 +14,7 @@
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowActivation.h"
+#include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DraftKeeper.h"
@@ -71,14 +72,6 @@ QString Q(const std::string& s) {
 bool InNestedLoop() {
     return QThread::currentThread()->loopLevel() > 1 ||
            QApplication::activeModalWidget() != nullptr;
-}
-
-// Writes a control's text without running its change handler; says whether it changed.
-bool SetTextQuietly(QLineEdit* edit, const QString& text) {
-    const bool changed = edit->text() != text;
-    const QSignalBlocker quiet(edit);
-    edit->setText(text);
-    return changed;
 }
 
 }  // namespace
