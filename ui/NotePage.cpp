@@ -10,7 +10,6 @@
 #include "ui/TextAreaLines.h"
 
 #include <QLineEdit>
-
 #include <QToolButton>
 #include <utility>
 
