@@ -1,5 +1,6 @@
 #include "dateedit/EzDatePopup.h"
 
+#include <QAccessible>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -182,12 +183,29 @@ void TfrmEzDatePopup::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, canvas_);
 }
 
+namespace {
+
+// A screen reader hears the calendar come and go as one of the application's windows: the
+// application's children change (Qt itself then tells that it shows, or no longer).
+void TellScreenReaders(QObject* calendar, QAccessible::Event change) {
+    QAccessibleEvent changed(calendar, change);
+    QAccessible::updateAccessibility(&changed);
+}
+
+}  // namespace
+
 void TfrmEzDatePopup::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        TellScreenReaders(this, QAccessible::ObjectCreated);
+    }
     model_->SetVisible(true);
     QDialog::showEvent(event);
 }
 
 void TfrmEzDatePopup::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        TellScreenReaders(this, QAccessible::ObjectDestroyed);
+    }
     model_->SetVisible(false);
     QDialog::hideEvent(event);
 }

@@ -9,8 +9,6 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QEvent>
-#include <QPointer>
 
 namespace veltrac::ui {
 
@@ -19,7 +17,8 @@ namespace {
 // The month calendar is a popup to Qt, so that on Wayland it hangs from its field, and Qt
 // leaves popups out of the application's windows on the accessibility bus. To a screen reader
 // it is a window of its own, as it has always been: listed among the application's windows
-// while it is open, and announced as it comes and goes. Other popups stay as Qt has them.
+// while it is open (the calendar announces its own coming and going). Other popups stay as Qt
+// has them.
 bool IsCalendar(const QObject* object) {
     return qobject_cast<const TfrmEzDatePopup*>(object) != nullptr;
 }
@@ -62,26 +61,6 @@ public:
     }
 };
 
-// Tells the bus when a calendar opens and closes, as the coming and going of one of the
-// application's windows: its children change. (Qt itself then tells that the calendar is
-// showing, or no longer.)
-class TCalendarAnnouncer : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Show || type == QEvent::Hide) && !event->spontaneous() &&
-            IsCalendar(watched)) {
-            QAccessibleEvent changed(watched, type == QEvent::Show ? QAccessible::ObjectCreated
-                                                                   : QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&changed);
-        }
-        return false;
-    }
-};
-
 QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
     if (object == qApp) {
         return new TApplicationInterface;
@@ -97,11 +76,6 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
 
 void InstallWindowAccessibility() {
     QAccessible::installFactory(WindowInterface);
-    static QPointer<TCalendarAnnouncer> announcer;
-    if (!announcer) {
-        announcer = new TCalendarAnnouncer(qApp);
-        qApp->installEventFilter(announcer);
-    }
 }
 
 }  // namespace veltrac::ui
