@@ -84,14 +84,19 @@ std::string JoinFileLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-}  // namespace
-
-std::optional<std::string> NotesFileBytes(const TNoteBook& book) {
-    Cp1252Encoding encoded = Utf8ToCp1252(JoinFileLines(NotesFileLines(book)));
+// The file's bytes for these lines; none when a character cannot be written.
+std::optional<std::string> FileBytesOf(const std::vector<std::string>& lines) {
+    Cp1252Encoding encoded = Utf8ToCp1252(JoinFileLines(lines));
     if (!encoded.ok) {
         return std::nullopt;
     }
     return std::move(encoded.bytes);
+}
+
+}  // namespace
+
+std::optional<std::string> NotesFileBytes(const TNoteBook& book) {
+    return FileBytesOf(NotesFileLines(book));
 }
 
 std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
@@ -99,11 +104,11 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
     const std::filesystem::path path = folder / kNotesFileName;
     std::vector<std::string> buffer = NotesFileLines(book);
     // A character the code page cannot hold would be damaged on disk: refuse the save.
-    const Cp1252Encoding encoded = Utf8ToCp1252(JoinFileLines(buffer));
-    if (!encoded.ok) {
+    const std::optional<std::string> bytes = FileBytesOf(buffer);
+    if (!bytes) {
         throw EFileError(std::string(kStreamWriteError));
     }
-    switch (ReplaceFileAtomically(path, encoded.bytes)) {
+    switch (ReplaceFileAtomically(path, *bytes)) {
         case TFileWriteStatus::Ok:
             break;
         case TFileWriteStatus::CannotCreate:
