@@ -77,18 +77,17 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
     std::string_view s = text;
     bool negative = false;
     bool hex = false;
+    // A sign belongs to the decimal form only: a hexadecimal value starts with its prefix, so
+    // "-$FF" and "-0xFF" are no integers alike.
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         hex = true;
         s.remove_prefix(2);
-    } else {
-        if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-            negative = s.front() == '-';
-            s.remove_prefix(1);
-        }
-        if (!s.empty() && s.front() == '$') {
-            hex = true;
-            s.remove_prefix(1);
-        }
+    } else if (!s.empty() && s.front() == '$') {
+        hex = true;
+        s.remove_prefix(1);
+    } else if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
     }
     if (s.empty()) {
         return std::nullopt;
@@ -112,11 +111,7 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
     }
     if (hex) {
         // Eight hexadecimal digits fill the 32 bits: $80000000 and above read as negative.
-        auto bits = static_cast<std::uint32_t>(v);
-        if (negative) {
-            bits = 0u - bits;
-        }
-        return static_cast<std::int32_t>(bits);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     }
     const std::int64_t signedValue =
         negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);

@@ -26,8 +26,8 @@ public:
     std::optional<std::string> Read(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,
                            const std::string& fallback) const;
-    // Signed decimal, or hexadecimal after "$", "0x" or "0X"; the fallback for a missing key,
-    // an empty value or anything else.
+    // Signed decimal, or hexadecimal after a leading "$", "0x" or "0X" (no sign before those);
+    // the fallback for a missing key, an empty value or anything else.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t fallback) const;
 

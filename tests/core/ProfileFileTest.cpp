@@ -64,7 +64,7 @@ TEST(ProfileFile, ReadsIntegers) {
     const Case cases[] = {
         {"Couleur du Fond", 255},
         {"Taille", 16},
-        {"Neg", -16},
+        {"Neg", -7},  // a sign belongs to decimal values only
         {"Grand", -1},
         {"Rouge", -7},
         {"Vide", -7},
@@ -87,7 +87,13 @@ TEST(ProfileFile, ReadsIntegers) {
         {"$100000000", std::nullopt},
         {"+5", 5},
         {"5 ", std::nullopt},
+        {"-10", -10},
         {"-0x10", std::nullopt},
+        {"-$10", std::nullopt},
+        {"+0x10", std::nullopt},
+        {"+$10", std::nullopt},
+        {"$-10", std::nullopt},
+        {"$8000000F", -2147483633},
     };
     for (const Text& t : texts) {
         EXPECT_EQ(ParseProfileInteger(t.text), t.value) << t.text;
