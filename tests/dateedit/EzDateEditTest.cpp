@@ -5,6 +5,7 @@
 #include "dateedit/DateButton.h"
 #include "dateedit/EzDateEdit.h"
 #include "dateedit/EzDatePopup.h"
+#include "platform/Appearance.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -91,6 +92,8 @@ private:
 };
 
 void EzDateEditTest::init() {
+    // The calendar's face as the program gets it, whatever fonts the machine has.
+    platform::InstallFontSubstitutions();
     errors_.clear();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("Window");

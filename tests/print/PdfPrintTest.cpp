@@ -1,4 +1,5 @@
 // Printing through the Qt adapter into PDF files, read back with pdftotext.
+#include "platform/Appearance.h"
 #include "print/PrinterOutput.h"
 #include "print/QtFontMetrics.h"
 #include "print/QtPrintService.h"
@@ -116,6 +117,8 @@ private:
 
 private slots:
     void initTestCase() {
+        // The print face as the program gets it, whatever fonts the machine has.
+        platform::InstallFontSubstitutions();
         QVERIFY(dir_.isValid());
         for (const char* tool : {"pdftotext", "pdfinfo"}) {
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),

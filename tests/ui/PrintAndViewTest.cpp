@@ -156,9 +156,24 @@ void PrintAndViewTest::printedLinesAreTheBuffersDisplayedLines() {
         QStringLiteral("Veltrac.ini"),
         {QStringLiteral("[OPTIONS NOTES]"), QStringLiteral("Taille de la Police de caractéres=5")});
     h.Start();
-    const QString line =
-        QStringLiteral("un deux trois quatre cinq six sept huit neuf dix onze douze");
-    h.Find<QPlainTextEdit>(QStringLiteral("Memo1"))->setPlainText(line);
+    // As long as the fonts give: whole in the note's width, broken in the buffer's.
+    auto* memo = h.Find<QPlainTextEdit>(QStringLiteral("Memo1"));
+    auto* buffer = h.Find<QPlainTextEdit>(QStringLiteral("MemoImprime"));
+    const QStringList words = QStringLiteral(
+                                  "un deux trois quatre cinq six sept huit neuf dix onze "
+                                  "douze treize quatorze quinze seize")
+                                  .split(u' ');
+    QString line;
+    for (const QString& word : words) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (memo->fontMetrics().horizontalAdvance(longer) > memo->viewport()->width() * 9 / 10) {
+            break;
+        }
+        line = longer;
+    }
+    QVERIFY2(buffer->fontMetrics().horizontalAdvance(line) > buffer->viewport()->width(),
+             "the buffer's font is not larger than the note's");
+    memo->setPlainText(line);
     h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"))->SetItemIndex(0);
 
     QCOMPARE(h.printer.jobs.size(), 1u);

@@ -136,6 +136,8 @@ class TextAreaLinesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The faces the program asks for, as it gets them, whatever fonts the machine has.
+    void initTestCase() { platform::InstallFontSubstitutions(); }
     void windowsGiveTheLinesOfTheWholeParagraph_data();
     void windowsGiveTheLinesOfTheWholeParagraph();
     void eachCharacterIsLaidOutAboutOnce();

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "core/Cp1252.h"
+#include "platform/Appearance.h"
 
 #include <QFile>
 
@@ -40,7 +41,11 @@ Harness::Harness()
                tray,       activation,
                pump,       standardDialogs,
                printer,    dir.path().toStdString(),
-               dir.path(), recovery.path().toStdString()} {}
+               dir.path(), recovery.path().toStdString()} {
+    // The window measures its text in the faces the program asks for, whatever fonts the
+    // machine has: as the program does, its look-alikes stand in for the missing ones.
+    platform::InstallFontSubstitutions();
+}
 
 Harness::~Harness() {
     form.reset();
