@@ -6,6 +6,7 @@
 #include "ui/Cp1252Input.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
+#include "ui/NoteArea.h"
 #include "ui/Pictures.h"
 #include "ui/TextAreaLines.h"
 
@@ -86,12 +87,9 @@ void TNotePage::MakeControls() {
 
     Memo = new TNoteTextEdit(this);
     Name(Memo, QStringLiteral("Memo") + k);
-    Memo->setGeometry(3, 35, 326, 158);
+    Memo->move(3, 35);
+    SetUpNoteArea(*Memo);
     Memo->setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
-    Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo->setTabChangesFocus(false);
 
     // Keyboard order; the hidden field is skipped. Page 1 was laid out differently.

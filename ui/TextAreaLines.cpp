@@ -2,12 +2,14 @@
 
 #include "ui/NoteDocumentLayout.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <memory>
 #include <optional>
 
 namespace veltrac::ui {
@@ -56,6 +58,43 @@ void AppendLines(QStringView piece, qsizetype offset, const TLineBreaker& breake
         start += next;
     }
 }
+
+// Each character's advance in a font, looked up once. A piece whose advances add up, with a
+// character's width to spare for kerning, to no more than the width is laid out in one line:
+// the layout breaks a line only where its text is wider than the width. Tabs (whose advance
+// depends on where they stand) and characters outside the Windows-1252 range the notes hold
+// are left to the layout.
+class TAdvances {
+public:
+    explicit TAdvances(const QFont& font) : metrics_(font), spare_(metrics_.averageCharWidth()) {}
+
+    bool SurelyFits(QStringView piece, qreal width) {
+        const qreal room = width - spare_;
+        qreal sum = 0;
+        for (const QChar c : piece) {
+            const char16_t code = c.unicode();
+            if (code >= kCodes || code == u'\t') {
+                return false;
+            }
+            float& advance = advances_[code];
+            if (advance < 0) {
+                advance = static_cast<float>(metrics_.horizontalAdvance(c));
+            }
+            sum += advance;
+            if (sum > room) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Up to the trade mark sign, the highest character Windows-1252 holds.
+    static constexpr char16_t kCodes = 0x2123;
+    QFontMetricsF metrics_;
+    qreal spare_;
+    std::vector<float> advances_ = std::vector<float>(kCodes, -1.0F);
+};
 
 }  // namespace
 
@@ -132,18 +171,37 @@ bool HoldsLongWord(QStringView paragraph) {
     return false;
 }
 
-TLineBreaker AreaLineBreaker(const QPlainTextEdit& area) {
-    return [option = area.document()->defaultTextOption(), font = area.font(),
-            width = LayoutWidth(area)](QStringView piece) {
+bool SameLines(const TLineContext& a, const TLineContext& b) {
+    return a.width == b.width && a.font == b.font && a.option.wrapMode() == b.option.wrapMode() &&
+           a.option.flags() == b.option.flags() &&
+           a.option.tabStopDistance() == b.option.tabStopDistance() &&
+           a.option.textDirection() == b.option.textDirection();
+}
+
+TLineContext AreaLineContext(const QPlainTextEdit& area) {
+    return {area.font(), area.document()->defaultTextOption(), LayoutWidth(area)};
+}
+
+TLineBreaker ContextLineBreaker(const TLineContext& context) {
+    // The characters' advances, found once per breaker: a note holds few distinct ones.
+    auto advances = std::make_shared<TAdvances>(context.font);
+    return [context, advances](QStringView piece) {
+        if (advances->SurelyFits(piece, context.width)) {
+            return std::vector<TLineSpan>{{0, piece.size()}};
+        }
         const QString text = piece.toString();
-        QTextLayout layout(text, font);
-        layout.setTextOption(option);
+        QTextLayout layout(text, context.font);
+        layout.setTextOption(context.option);
         std::vector<TLineSpan> spans;
-        LayOutParagraph(layout, text, width, [&spans](QTextLine& line) {
+        LayOutParagraph(layout, text, context.width, [&spans](QTextLine& line) {
             spans.push_back({line.textStart(), line.textLength()});
         });
         return spans;
     };
+}
+
+TLineBreaker AreaLineBreaker(const QPlainTextEdit& area) {
+    return ContextLineBreaker(AreaLineContext(area));
 }
 
 std::vector<TLineSpan> ParagraphLines(QStringView paragraph, const TLineBreaker& breaker) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringView>
+#include <QTextOption>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +52,24 @@ void LayOutParagraph(QTextLayout& layout, QStringView text, qreal width,
 // Whether a paragraph holds a word long enough for LayOutParagraph to break it a line at a
 // time; Qt's own layout is quick with any other paragraph.
 bool HoldsLongWord(QStringView paragraph);
+
+// What a paragraph's displayed lines depend on: the font, the text options and the width the
+// text is laid out in.
+struct TLineContext {
+    QFont font;
+    QTextOption option;
+    qreal width = 0;
+};
+// Whether two contexts break every text into the same lines.
+bool SameLines(const TLineContext& a, const TLineContext& b);
+
+// The context of an area as it is now.
+TLineContext AreaLineContext(const QPlainTextEdit& area);
+
+// The line breaking of a context. A piece that fits in a line whatever the kerning (the sum of
+// its characters' advances, with a character's width to spare, is within the width) is one
+// line without being laid out: most paragraphs of a note are.
+TLineBreaker ContextLineBreaker(const TLineContext& context);
 
 // The area's own line breaking: its font, text options and width.
 TLineBreaker AreaLineBreaker(const QPlainTextEdit& area);

@@ -23,6 +23,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
+#include "ui/NoteArea.h"
 #include "ui/NotePage.h"
 #include "ui/OptionsPage.h"
 #include "ui/Pictures.h"
@@ -43,6 +44,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 namespace veltrac::ui {
 
@@ -131,6 +133,9 @@ void TForm1::FormCreate() {
             veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
         TabSheet10->ShowFileLines(std::move(read.notesBuffer));
     });
+    for (int k = 1; k <= kNoteCount; ++k) {
+        unmadeTexts_.at(static_cast<std::size_t>(k - 1)).Set(book_.Note(k).Lignes);
+    }
     ShowBook();
     if (readError || filesRead_.settingsError) {
         // A settings file that could not be read is a failed reading too, reported after the
@@ -251,11 +256,15 @@ void TForm1::CloseIfFree() {
 }
 
 TUnsavedState TForm1::UnsavedState() const {
-    // A page not made yet shows the book's lines: they stand, without a text.
+    // A page not made yet holds the note's paragraphs: they stand as lines, without a text.
     TUnsavedState state{book_, {}};
     for (int k = 1; k <= kNoteCount; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
         if (Page(k).Made()) {
-            state.texts.at(static_cast<std::size_t>(k - 1)) = AreaText(*Page(k).Memo).toStdString();
+            state.book.Note(k).Lignes.clear();
+            state.texts.at(i) = AreaText(*Page(k).Memo).toStdString();
+        } else {
+            state.book.Note(k).Lignes = unmadeTexts_.at(i).Paragraphs();
         }
     }
     return state;
@@ -359,10 +368,17 @@ void TForm1::Btvalidation1Click() {
 // ---- showing the book ---------------------------------------------------------------------
 
 const TNoteBook& TForm1::Book() {
-    // A page not made yet shows nothing else than the book's lines.
+    // A page not made yet gives the lines its area would display.
+    std::optional<TLineContext> unmade;
     for (int k = 1; k <= kNoteCount; ++k) {
         if (Page(k).Made()) {
             book_.Note(k).Lignes = Page(k).Lines();
+        } else {
+            if (!unmade) {
+                unmade = NoteAreaContext(NoteAreaFont(book_));
+            }
+            unmadeTexts_.at(static_cast<std::size_t>(k - 1))
+                .WriteLines(*unmade, book_.Note(k).Lignes);
         }
     }
     return book_;
@@ -378,7 +394,10 @@ void TForm1::ShowNoteTexts() {
 }
 
 void TForm1::ShowNoteText(int note) {
-    Page(note).Memo->ShowStoredText(TextOfLines(book_.Note(note).Lignes));
+    // The area takes the note's text over.
+    TNoteParagraphs& text = unmadeTexts_.at(static_cast<std::size_t>(note - 1));
+    Page(note).Memo->ShowStoredText(TextOfLines(text.Paragraphs()));
+    text.Set({});
 }
 
 void TForm1::ShowDueDates(bool recheck) {
@@ -450,8 +469,7 @@ void TForm1::ChargerOptionsNotes() {
 
 void TForm1::ShowNoteOptions(TNotePage& page) {
     SetBackground(page.Memo, platform::ToQColor(book_.CouleurFond));
-    // Only name, colour and size: the note areas stay bold whatever the chosen style.
-    page.Memo->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille, true));
+    page.Memo->setFont(NoteAreaFont(book_));
     SetColors(page.Memo, QColor(), platform::ToQColor(book_.PoliceCouleur));
 }
 
@@ -522,6 +540,8 @@ void TForm1::SbtEffacernotesClick() {
     for (int k = 1; k <= kNoteCount; ++k) {
         if (Page(k).Made()) {
             Page(k).Memo->clear();
+        } else {
+            unmadeTexts_.at(static_cast<std::size_t>(k - 1)).Set({});
         }
         ShowTitle(k);
     }

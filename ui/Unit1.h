@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
+#include "ui/NoteParagraphs.h"
 #include "ui/Services.h"
 
 #include <QWidget>
@@ -37,8 +38,9 @@ class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
 // due-notes panel. It owns the note book, which holds every value but the notes' text:
-// that belongs to the note areas, and the book takes their lines each time it is handed out
-// (Book()), so that nothing reads lines older than the text.
+// that belongs to the note areas, or, for a page not made yet, to the note's paragraphs, and
+// the book takes their displayed lines each time it is handed out (Book()), so that nothing
+// reads lines older than the text.
 // The controls' change handlers run for the user's edits; when the window writes a control
 // itself no handler runs, and the window does what follows from the new value.
 // Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
@@ -204,6 +206,8 @@ private:
     QLineEdit* Edval = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<TNotePage*, kNoteCount> pages_{};
+    // The text of each note whose page is not made yet; a page made takes it over.
+    std::array<TNoteParagraphs, kNoteCount> unmadeTexts_;
     TConfigurationPage* TabSheet8 = nullptr;
     TInfoPage* TabSheet9 = nullptr;
     TBufferPage* TabSheet10 = nullptr;

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -113,6 +114,7 @@ private slots:
     void aPageMadeLaterShowsWhatItWouldHaveShown_data();
     void aPageMadeLaterShowsWhatItWouldHaveShown();
     void pagesNeverOpenedAreSavedAsRead();
+    void pagesNeverOpenedGiveTheLinesTheirAreasDisplay();
 };
 
 void PagesOnDemandTest::onlyThePageOnScreenIsMadeAtStart() {
@@ -223,6 +225,58 @@ void PagesOnDemandTest::pagesNeverOpenedAreSavedAsRead() {
     QVERIFY(PageNamed(h, QStringLiteral("TabSheet10"))->Made());
     const auto* buffer = h.form->findChild<QPlainTextEdit*>(QStringLiteral("MemoMemoire"));
     QCOMPARE(buffer->toPlainText().split(QLatin1Char('\n')), read);
+}
+
+// A long paragraph in the notes file is, on a page never opened as on one opened, the lines
+// its text area displays: in the notes file, in the all-notes view and in print.
+void PagesOnDemandTest::pagesNeverOpenedGiveTheLinesTheirAreasDisplay() {
+    const QString paragraph = QStringLiteral(
+        "Penser à appeler le garage pour le contrôle technique de la voiture avant la fin du "
+        "mois, puis aller à la mairie prendre les papiers et régler enfin la facture");
+    QCOMPARE(paragraph.size(), 159);
+    const auto write = [&paragraph](Harness& h) {
+        WriteBook(h);
+        h.WriteFile(
+            QStringLiteral("Notes.not"),
+            {QStringLiteral("N1!court"), QStringLiteral("N3!") + paragraph, QStringLiteral("N3!"),
+             QStringLiteral("N3!fin"), QStringLiteral("N7!") + paragraph});
+    };
+    Harness onDemand;
+    write(onDemand);
+    onDemand.Start();
+    Harness atStart;
+    write(atStart);
+    StartWithEveryPageMade(atStart);
+
+    QStringList saved[2];
+    QString viewed[2];
+    std::vector<std::string> printed[2];
+    int i = 0;
+    for (Harness* h : {&onDemand, &atStart}) {
+        h->form->SaveNotesAndSettings();
+        saved[i] = h->ReadFile(QStringLiteral("Notes.not"));
+        h->form->SbtVisutexteClick();
+        viewed[i] = h->form->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText();
+        h->form->Imprime(3);
+        QCOMPARE(h->printer.jobs.size(), std::size_t{1});
+        printed[i] = h->printer.jobs.front();
+        ++i;
+    }
+    QVERIFY(!PageNamed(onDemand, QStringLiteral("TabSheet3"))->Made());
+    QVERIFY(!PageNamed(onDemand, QStringLiteral("TabSheet7"))->Made());
+    QCOMPARE(saved[0], saved[1]);
+    QCOMPARE(viewed[0], viewed[1]);
+    QVERIFY(printed[0] == printed[1]);
+    // The paragraph is several lines of whole words, which together give it back.
+    const QStringList third = saved[0].filter(QStringLiteral("N3!"));
+    QVERIFY2(third.size() > 3, qPrintable(third.join(QLatin1Char('|'))));
+    QCOMPARE(third.back(), QStringLiteral("N3!fin"));
+    QString joined;
+    for (int line = 0; line < third.size() - 2; ++line) {
+        joined += third[line].mid(3);
+    }
+    QCOMPARE(joined, paragraph);
+    QCOMPARE(saved[0].filter(QStringLiteral("N7!")).size(), third.size() - 2);
 }
 
 QTEST_MAIN(PagesOnDemandTest)

@@ -3,6 +3,7 @@
 // keeps each paragraph's lines until it changes.
 #include "platform/Appearance.h"
 #include "ui/Cp1252Input.h"
+#include "ui/NoteArea.h"
 #include "ui/NoteDocumentLayout.h"
 #include "ui/TextAreaLines.h"
 
@@ -86,13 +87,9 @@ std::vector<std::pair<int, int>> LinesOfParagraph(const QString& text, const QFo
 }
 
 // A note area as the note pages make it.
-void SetUpNoteArea(QPlainTextEdit& area) {
-    area.resize(326, 158);
+void SetUpAsOnAPage(QPlainTextEdit& area) {
+    ui::SetUpNoteArea(area);
     area.setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    area.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // Paragraphs of every kind, long words among them.
@@ -152,6 +149,9 @@ private slots:
     void onlyChangedParagraphsAreMeasuredAgain();
     void linesWorkedOutAheadOnceDrawn();
     void longWordAskedAboutBeforeTheAreaIsShown();
+    void noteAreaContextKnownWithoutAnArea_data();
+    void noteAreaContextKnownWithoutAnArea();
+    void piecesThatFitAreOneLineAsQtLaysThemOut();
 };
 
 void TextAreaLinesTest::windowsGiveTheLinesOfTheWholeParagraph_data() {
@@ -303,7 +303,7 @@ void TextAreaLinesTest::longWordsBrokenAsQtBreaksThem() {
 // What a note area shows, once on the screen, is what Qt would show, and what a save writes.
 void TextAreaLinesTest::noteAreaShowsWhatItSaves() {
     TNoteTextEdit area;
-    SetUpNoteArea(area);
+    SetUpAsOnAPage(area);
     area.setPlainText(MixedNote());
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -386,7 +386,7 @@ void TextAreaLinesTest::keptLinesFollowEveryChange() {
     QFETCH(bool, shown);
     QFETCH(TChange, change);
     TNoteTextEdit area;
-    SetUpNoteArea(area);
+    SetUpAsOnAPage(area);
     area.setPlainText(MixedNote());
     if (shown) {
         area.show();
@@ -400,7 +400,7 @@ void TextAreaLinesTest::keptLinesFollowEveryChange() {
 // A save after some typing works out the lines of the paragraphs typed into, not the others.
 void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
     TNoteTextEdit area;
-    SetUpNoteArea(area);
+    SetUpAsOnAPage(area);
     FillWithParagraphs(area, 200);
     const TNoteDocumentLayout& layout = NoteLayout(area);
     const auto before = DisplayedLines(area);
@@ -424,7 +424,7 @@ void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
 // are worked out in the idle time: a save finds them known.
 void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
     TNoteTextEdit area;
-    SetUpNoteArea(area);
+    SetUpAsOnAPage(area);
     FillWithParagraphs(area, 200);
     const TNoteDocumentLayout& layout = NoteLayout(area);
     QTest::qWait(20);
@@ -453,7 +453,7 @@ void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
 // asked of it (the cursor's place, a repaint); once shown, it is, at the area's width.
 void TextAreaLinesTest::longWordAskedAboutBeforeTheAreaIsShown() {
     TNoteTextEdit area;
-    SetUpNoteArea(area);
+    SetUpAsOnAPage(area);
     area.setPlainText(LongWord(5000));
     area.moveCursor(QTextCursor::End);
     area.ensureCursorVisible();
@@ -471,6 +471,72 @@ void TextAreaLinesTest::longWordAskedAboutBeforeTheAreaIsShown() {
     QCOMPARE(block.layout()->lineAt(0).width(), LayoutWidth(area));
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(std::size_t(block.layout()->lineCount()), DisplayedLines(area).size());
+}
+
+void TextAreaLinesTest::noteAreaContextKnownWithoutAnArea_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the options' first font")
+        << platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true);
+    QTest::newRow("a large serif font")
+        << platform::PointFont(QStringLiteral("DejaVu Serif"), 20, true);
+    QTest::newRow("a fixed-width font")
+        << platform::PointFont(QStringLiteral("Courier New"), 11, true);
+}
+
+// The context worked out for a note whose page is not made yet is the one its area would have
+// once made and shown: the same font, options and width, so the same lines.
+void TextAreaLinesTest::noteAreaContextKnownWithoutAnArea() {
+    QFETCH(QFont, font);
+    const TLineContext computed = NoteAreaContext(font);
+    QWidget page;
+    auto* area = new TNoteTextEdit(&page);
+    ui::SetUpNoteArea(*area);
+    area->setFont(font);
+    const auto compare = [&computed](const TLineContext& actual) {
+        QCOMPARE(computed.width, actual.width);
+        QCOMPARE(computed.font, actual.font);
+        QCOMPARE(computed.option.wrapMode(), actual.option.wrapMode());
+        QCOMPARE(computed.option.flags(), actual.option.flags());
+        QCOMPARE(computed.option.tabStopDistance(), actual.option.tabStopDistance());
+        QVERIFY(SameLines(computed, actual));
+    };
+    compare(AreaLineContext(*area));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    compare(AreaLineContext(*area));
+    area->setPlainText(MixedNote());
+    QVERIFY(DisplayedLines(*area) == BreakIntoLines(MixedNote(), ContextLineBreaker(computed)));
+}
+
+// A piece short enough to fit is taken as one line without a layout; near the width, and
+// past it, the breaker gives Qt's own lines.
+void TextAreaLinesTest::piecesThatFitAreOneLineAsQtLaysThemOut() {
+    const std::pair<QFont, qreal> places[] = {
+        {platform::PixelFont(QStringLiteral("Courier New"), 15, true), 290},
+        {platform::PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
+        {platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
+        {platform::PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
+    };
+    const QString text = LongParagraph(400) + LongWord(40);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const auto& [font, width] : places) {
+        const TLineBreaker breaker = ContextLineBreaker({font, option, width});
+        int single = 0;
+        for (int start = 0; start < 60; start += 7) {
+            for (int length = 1; start + length <= text.size() && length < 90; ++length) {
+                const QString piece = text.mid(start, length);
+                std::vector<std::pair<int, int>> actual;
+                for (const TLineSpan& span : breaker(piece)) {
+                    actual.emplace_back(span.start, span.length);
+                }
+                const auto expected = QtLines(piece, font, width);
+                QVERIFY2(actual == expected, qPrintable(font.family() + QLatin1Char(':') + piece));
+                single += expected.size() == 1 ? 1 : 0;
+            }
+        }
+        QVERIFY(single > 20);
+    }
 }
 
 QTEST_MAIN(TextAreaLinesTest)
