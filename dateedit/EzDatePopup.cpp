@@ -68,7 +68,8 @@ TfrmEzDatePopup::TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget*
       environment_(environment),
       font_(CalendarFont()),
       model_(std::make_unique<TCalendarModel>(GeometryFor(font_), environment_.locale)),
-      painter_(font_, palette().color(QPalette::WindowText)) {
+      // Black on the silver, whatever the theme's window text.
+      painter_(font_, QColor(Qt::black)) {
     setObjectName(QStringLiteral("frmEzDatePopup"));
     setMouseTracking(false);
     QPalette silver = palette();

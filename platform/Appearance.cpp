@@ -17,7 +17,10 @@ QColor ToQColor(TColor color) {
             case COLOR_WINDOWTEXT:
                 return palette.color(QPalette::Active, QPalette::WindowText);
             case COLOR_INFOBK:
-                return palette.color(QPalette::Active, QPalette::ToolTipBase);
+                // The window lays its texts on this colour in fixed colours (red, black), as
+                // on the lime and yellow beside it: a dark theme's tool-tip colour would leave
+                // them unreadable, so it is the light tool-tip yellow whatever the theme.
+                return QColor(255, 255, 220);
             case COLOR_BACKGROUND:
                 // Linux desktops have no palette role for the desktop behind the windows:
                 // a calm desktop blue stands in.

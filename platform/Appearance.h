@@ -9,8 +9,11 @@
 namespace veltrac::platform {
 
 // The program's colours as the desktop shows them: ordinary colours are 0x00BBGGRR, and the
-// named system colours take the desktop palette's matching role.
+// named system colours take the desktop palette's matching role, but for the tool-tip colour
+// (`clInfoBk`), which is fixed. Text laid on a fixed colour is black (kTextOnFixed) rather than
+// the palette's window-text colour, which a dark theme makes light.
 QColor ToQColor(TColor color);
+inline const QColor kTextOnFixed{0, 0, 0};
 // An ordinary colour from a desktop colour (never a system colour).
 TColor FromQColor(const QColor& color);
 

@@ -41,6 +41,7 @@ void TInfoPage::MakeControls() {
                               QRect(225, 11, 0, 0));
     version->setFont(platform::PixelFont(QStringLiteral("Comic Sans MS"), 12, true));
     version->setAlignment(Qt::AlignCenter);
+    SetColors(version, QColor(), platform::kTextOnFixed);
     version->adjustSize();
 
     auto* droit = MakeLabel(panel1, QStringLiteral("Droit"),
@@ -83,6 +84,7 @@ void TInfoPage::MakeControls() {
                   QStringLiteral("L'auteur autorise chacun à utiliser ce programme et à le "
                                  "transmettre librement."),
                   QRect(0, 0, 241, 41));
+    SetColors(comment, QColor(), platform::kTextOnFixed);
     comment->setAlignment(Qt::AlignCenter);
     comment->setWordWrap(true);
 }

@@ -78,9 +78,9 @@ void TNotePage::MakeControls() {
     DatN->setGeometry(232, 8, 97, 21);
     ConfigureDateEdit(DatN);
     DatN->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    // Every date field is yellow with text in the window-text colour, but page 6's is black.
-    SetColors(DatN, QColor(Qt::yellow),
-              note_ == 6 ? QColor(Qt::black) : platform::ToQColor(clWindowText));
+    // Yellow, whatever the theme: its text is black on every page, as the window text of a
+    // light theme is (and page 6's always was).
+    SetColors(DatN, QColor(Qt::yellow), platform::kTextOnFixed);
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
     ShowQuietly(DatN, dueDate_, dueDate_);

@@ -26,7 +26,7 @@ void TOptionsPage::MakeControls() {
                                   QStringLiteral("Impression des notes"), entries, 2, this);
     RadioGroup2->setGeometry(8, 3, 321, 110);
     RadioGroup2->setFont(WindowFont(11, true));
-    SetColors(RadioGroup2, platform::ToQColor(clInfoBk));
+    SetColors(RadioGroup2, platform::ToQColor(clInfoBk), platform::kTextOnFixed);
     RadioGroup2->setCursor(Qt::PointingHandCursor);
 
     SbtEffacernotes =

@@ -559,7 +559,7 @@ void TForm1::ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, b
     const QString text = ListBox1->item(index) ? ListBox1->item(index)->text() : QString();
     const QRect place = rect.adjusted(30, 2, 0, 0);
     painter.setFont(ListBox1->font());
-    painter.setPen(platform::ToQColor(clWindowText));
+    painter.setPen(platform::kTextOnFixed);
     painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     if (selected) {
         painter.setPen(QColor(Qt::red));

@@ -78,7 +78,8 @@ void TForm1::BuildFields() {
     ConfigureDateEdit(Datejour);
     Datejour->setReadOnly(true);
     Datejour->setFont(WindowFont(11, true));
-    SetColors(Datejour, QColor(), QColor(Qt::blue));
+    // Blue text whatever the theme: on white, as a field of a light theme.
+    SetColors(Datejour, QColor(Qt::white), QColor(Qt::blue));
     SetHint(Datejour, QStringLiteral("C'est la Date du jour ..."));
     // The field is the reference date: a date picked in its calendar is the one validation uses.
     connect(Datejour, &QLineEdit::textChanged, this, &TForm1::DatejourChange);

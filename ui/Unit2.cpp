@@ -38,7 +38,7 @@ TSplash::TSplash(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
-    SetColors(label, QColor(Qt::red), platform::ToQColor(clWindowText));
+    SetColors(label, QColor(Qt::red), platform::kTextOnFixed);
     setAccessibleName(label->text());
 
     show();

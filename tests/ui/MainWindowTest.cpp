@@ -315,7 +315,7 @@ void MainWindowTest::dueListRowsAndColours() {
     list->setCurrentRow(3);
     const QImage image = list->viewport()->grab().toImage();
     const QColor lime(0, 255, 0);
-    const QColor tip = QGuiApplication::palette().color(QPalette::ToolTipBase);
+    const QColor tip(255, 255, 220);
     auto redPixels = [&](int row) {
         int count = 0;
         for (int y = row * ui::TDueList::kRowHeight + 2;

@@ -114,7 +114,8 @@ void PlatformTest::colours() {
     QCOMPARE(platform::ToQColor(clRed), QColor(255, 0, 0));
     QCOMPARE(platform::ToQColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
     QCOMPARE(platform::FromQColor(QColor(0x40, 0x80, 0xFF)), 0x00FF8040);
-    QCOMPARE(platform::ToQColor(clInfoBk), QGuiApplication::palette().color(QPalette::ToolTipBase));
+    // The tool-tip colour is fixed: texts are laid on it in fixed colours.
+    QCOMPARE(platform::ToQColor(clInfoBk), QColor(255, 255, 220));
     QCOMPARE(platform::ToQColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
     QCOMPARE(platform::ToQColor(clWindowText),
              QGuiApplication::palette().color(QPalette::WindowText));
