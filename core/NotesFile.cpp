@@ -6,6 +6,7 @@
 #include "core/TextLines.h"
 
 #include <algorithm>
+#include <new>
 
 namespace veltrac {
 
@@ -50,22 +51,41 @@ std::vector<std::string> NotesFileLines(const TNoteBook& book) {
     return lines;
 }
 
+std::string NotReadMessage(const TFileBeforeSave& content, const std::filesystem::path& path) {
+    return FormatMessage(
+        content.state == TFileBeforeSave::TState::TooLarge ? kFileTooLarge : kCannotOpenFile,
+        path.string());
+}
+
 std::vector<std::string> ChargerNotes(TNoteBook& book, const std::filesystem::path& folder,
-                                      std::optional<std::string>* droppedFrom) {
+                                      std::optional<std::string>* droppedFrom,
+                                      TFileIdentity* read) {
     const std::filesystem::path path = folder / kNotesFileName;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) {
+    TFileBeforeSave content = ReadFileContent(path);
+    if (content.state != TFileBeforeSave::TState::Read) {
+        throw EFileError(NotReadMessage(content, path));
+    }
+    try {
+        std::vector<std::string> buffer = ParseNotesText(Cp1252ToUtf8(content.bytes), book);
+        if (read != nullptr) {
+            *read = TFileIdentity::Of(content.st, content.bytes);
+        }
+        if (droppedFrom != nullptr) {
+            const bool dropped =
+                std::any_of(buffer.begin(), buffer.end(),
+                            [](const std::string& line) { return !IsNoteLine(line); });
+            if (dropped) {
+                *droppedFrom = std::move(content.bytes);
+            }
+        }
+        return buffer;
+    } catch (const std::bad_alloc&) {
+        // Not read whole: the notes hold none of it, and the file counts as not read.
+        for (TNoteSlot& slot : book.Notes) {
+            slot.Lignes.clear();
+        }
         throw EFileError(FormatMessage(kCannotOpenFile, path.string()));
     }
-    std::vector<std::string> buffer = ParseNotesText(Cp1252ToUtf8(*bytes), book);
-    if (droppedFrom != nullptr) {
-        const bool dropped = std::any_of(buffer.begin(), buffer.end(),
-                                         [](const std::string& line) { return !IsNoteLine(line); });
-        if (dropped) {
-            *droppedFrom = std::move(*bytes);
-        }
-    }
-    return buffer;
 }
 
 namespace {
@@ -100,7 +120,8 @@ std::optional<std::string> NotesFileBytes(const TNoteBook& book) {
 }
 
 std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
-                                          const std::filesystem::path& folder) {
+                                          const std::filesystem::path& folder,
+                                          TFileIdentity* written) {
     const std::filesystem::path path = folder / kNotesFileName;
     std::vector<std::string> buffer = NotesFileLines(book);
     // A character the code page cannot hold would be damaged on disk: refuse the save.
@@ -108,9 +129,11 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
     if (!bytes) {
         throw EFileError(std::string(kStreamWriteError));
     }
-    switch (ReplaceFileAtomically(path, *bytes)) {
+    switch (ReplaceFileAtomically(path, *bytes, TReplaceNeeds::Write, written)) {
         case TFileWriteStatus::Ok:
             break;
+        case TFileWriteStatus::NotSynced:
+            throw EFileError(FormatMessage(kNotSynced, path.string()));
         case TFileWriteStatus::CannotCreate:
             throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
         case TFileWriteStatus::WriteFailed:
@@ -121,7 +144,9 @@ std::vector<std::string> EnregistrerNotes(const TNoteBook& book,
 
 void KeepNotesBackup(const std::filesystem::path& folder, std::string_view bytes) {
     const std::filesystem::path path = folder / kNotesBackupName;
-    if (ReplaceWithCopyOf(path, bytes, folder / kNotesFileName) != TFileWriteStatus::Ok) {
+    // Not synced is kept all the same: the save that follows syncs the folder again.
+    const TFileWriteStatus status = ReplaceWithCopyOf(path, bytes, folder / kNotesFileName);
+    if (status != TFileWriteStatus::Ok && status != TFileWriteStatus::NotSynced) {
         throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
     }
 }
@@ -136,6 +161,7 @@ void KeepUnreadNotes(const std::filesystem::path& folder) {
             KeepNotesBackup(folder, now.bytes);
             break;
         case TFileBeforeSave::TState::Unreadable:
+        case TFileBeforeSave::TState::TooLarge:
             throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
     }
 }

@@ -4,7 +4,9 @@
 #include "core/Cp1252.h"
 #include "core/Errors.h"
 #include "core/NotesFile.h"
+#include "core/ProfileFile.h"
 #include "core/Settings.h"
+#include "core/TextLines.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -33,7 +35,9 @@ std::filesystem::path SameFolder(const std::filesystem::path& folder) {
 constexpr const char* kDraftMarker = ".dossier";
 
 void WriteInto(const std::filesystem::path& path, std::string_view bytes) {
-    if (ReplaceFileAtomically(path, bytes) != TFileWriteStatus::Ok) {
+    // A copy in place whose folder was not synced is still the best there is.
+    const TFileWriteStatus status = ReplaceFileAtomically(path, bytes);
+    if (status != TFileWriteStatus::Ok && status != TFileWriteStatus::NotSynced) {
         throw EFileError(FormatMessage(kCannotCreateFile, path.string()));
     }
 }
@@ -257,9 +261,45 @@ void RemoveDraft(const std::filesystem::path& folder) {
     ::rmdir(folder.c_str());
 }
 
-bool DraftIsNewer(const timespec& draft, const std::optional<timespec>& notes,
-                  const std::optional<timespec>& settings) {
-    return (!notes || Later(draft, *notes)) && (!settings || Later(draft, *settings));
+namespace {
+
+// The notes file's lines as a save would write them: grouped by note, others dropped.
+std::string NoteLinesByNote(std::string_view bytes) {
+    std::array<std::string, kNoteCount> notes;
+    ForEachTextLine(bytes, [&notes](std::string_view line, std::string_view) {
+        if (IsNoteLine(line)) {
+            notes.at(static_cast<std::size_t>(line[1] - '1')).append(line).append("\r\n");
+        }
+    });
+    std::string all;
+    for (const std::string& note : notes) {
+        all += note;
+    }
+    return all;
+}
+
+}  // namespace
+
+bool DraftHoldsTyping(std::string_view draftNotes, std::string_view draftSettings,
+                      std::string_view dataNotes, std::string_view dataSettings) {
+    if (NoteLinesByNote(draftNotes) != NoteLinesByNote(dataNotes)) {
+        return true;
+    }
+    using namespace settings_keys;
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {kValeurSection, kValeurEcheance}, {kOptionsSection, kCouleurFond},
+        {kOptionsSection, kPoliceNom},     {kOptionsSection, kPoliceCouleur},
+        {kOptionsSection, kPoliceTaille},  {kConfigurationSection, kRappel},
+    };
+    for (int k = 1; k <= kNoteCount; ++k) {
+        keys.emplace_back(kEcheanceSection, DatNKey(k));
+        keys.emplace_back(kTitreSection, TitreKey(k));
+    }
+    const TProfileFile draft(draftSettings);
+    const TProfileFile data(dataSettings);
+    return std::any_of(keys.begin(), keys.end(), [&draft, &data](const auto& key) {
+        return draft.Read(key.first, key.second) != data.Read(key.first, key.second);
+    });
 }
 
 std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& root,
@@ -277,8 +317,12 @@ std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& roo
         settings && (!written || Later(*settings, *written))) {
         written = settings;
     }
-    if (!written || !DraftIsNewer(*written, ModifiedAt(dataFolder / kNotesFileName),
-                                  ModifiedAt(dataFolder / kSettingsFileName))) {
+    const auto text = [](const std::filesystem::path& path) {
+        return ReadWholeFile(path).value_or(std::string());
+    };
+    if (!written || !DraftHoldsTyping(text(draft / kNotesFileName), text(draft / kSettingsFileName),
+                                      text(dataFolder / kNotesFileName),
+                                      text(dataFolder / kSettingsFileName))) {
         RemoveDraft(draft);
         return std::nullopt;
     }

@@ -88,14 +88,16 @@ void WriteDraft(const TRecoveryFiles& files, const std::filesystem::path& folder
 // Removes a draft folder with the files the program puts there (nothing else).
 void RemoveDraft(const std::filesystem::path& folder);
 
-// Whether a draft last written at `draft` holds typing the data files (last written at
-// `notes` and `settings`, nullopt when missing) do not: it is newer than each of them.
-bool DraftIsNewer(const timespec& draft, const std::optional<timespec>& notes,
-                  const std::optional<timespec>& settings);
+// Whether a draft's files hold what the data files do not, by content and never by time (a
+// file server's clock or a sync tool's copy says nothing of what was typed): the notes'
+// lines, note by note, and every stored value of the settings but the reference date, which
+// each start sets anew. Missing files hold nothing.
+bool DraftHoldsTyping(std::string_view draftNotes, std::string_view draftSettings,
+                      std::string_view dataNotes, std::string_view dataSettings);
 
 // At start: the draft of `dataFolder` becomes a copy root/<the draft's date and time> to be
-// told once, when it is newer than the data files; an older one is removed (a later save
-// holds its typing). Returns the copy.
+// told once, when it holds typing the data files do not; another is removed (a save holds its
+// typing). Returns the copy.
 std::optional<std::filesystem::path> AdoptDraft(const std::filesystem::path& root,
                                                 const std::filesystem::path& dataFolder);
 

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/Cp1252.h"
 #include "core/Errors.h"
+#include "core/FileSession.h"
 #include "core/NotesFile.h"
 #include "core/ProfileFile.h"
 
@@ -21,9 +22,17 @@ using namespace settings_keys;
 
 namespace {
 
-// The settings part of reading: the stored fields, the print captions, then the reminder
-// choice, each key missing from `ini` taking its default.
-void LireReglages(TNoteBook& book, const TProfileFile& ini) {
+bool Present(const std::filesystem::path& path) {
+    // A name that cannot be looked at, or a dangling link, counts as there.
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+void LireReglages(TNoteBook& book, std::string_view bytes) {
+    const TProfileFile ini(bytes);
     book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
     book.Edval = ini.ReadString(kValeurSection, kValeurEcheance, "");
     book.CouleurFond = ini.ReadInteger(kOptionsSection, kCouleurFond, book.CouleurFond);
@@ -40,42 +49,14 @@ void LireReglages(TNoteBook& book, const TProfileFile& ini) {
     book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
 }
 
-bool Present(const std::filesystem::path& path) {
-    // A name that cannot be looked at, or a dangling link, counts as there.
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() !=
-           std::filesystem::file_type::not_found;
-}
-
-void LireParametres(TNoteBook& book, const std::filesystem::path& folder, TFilesRead& filesRead) {
-    // A settings file that is missing or unreadable reads as empty: every key its default.
-    const std::filesystem::path path = folder / kSettingsFileName;
-    const auto bytes = ReadWholeFile(path);
-    filesRead.settingsNotRead = !bytes;
-    if (!bytes && Present(path)) {
-        filesRead.settingsError = FormatMessage(kCannotOpenFile, path.string());
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
+    TFileSession session(folder);
+    if (IsUnusedFolder(folder)) {
+        // Both missing: read as they are, each giving its error or its defaults.
+        LireReglages(book, {});
+        throw EFileError(FormatMessage(kCannotOpenFile, session.NotesPath().string()));
     }
-    LireReglages(book, TProfileFile(bytes.value_or(std::string())));
-}
-
-}  // namespace
-
-TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
-                           TFilesRead* filesRead) {
-    TFilesRead ignored;
-    TFilesRead& read = filesRead != nullptr ? *filesRead : ignored;
-    read = TFilesRead();
-    TLitConfigResult result;
-    try {
-        result.notesBuffer = ChargerNotes(book, folder, &read.notesDroppedFrom);
-    } catch (const EFileError&) {
-        read.notesNotRead = true;
-        // The settings are read all the same, on the error's way out.
-        LireParametres(book, folder, read);
-        throw;
-    }
-    LireParametres(book, folder, read);
-    return result;
+    return session.Read(book);
 }
 
 bool IsUnusedFolder(const std::filesystem::path& folder) {
@@ -83,23 +64,15 @@ bool IsUnusedFolder(const std::filesystem::path& folder) {
     return !Present(folder / kSettingsFileName) && !Present(folder / kNotesFileName);
 }
 
-TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder,
-                                       TFilesRead* filesRead) {
-    if (!IsUnusedFolder(folder)) {
-        return LitConfig(book, folder, filesRead);
-    }
-    if (filesRead != nullptr) {
-        // Nothing was read: files that appear before the first save are kept.
-        *filesRead = TFilesRead();
-        filesRead->notesNotRead = true;
-        filesRead->settingsNotRead = true;
-    }
-    // Nothing was ever saved here: the notes start as a clear-all of today leaves them.
-    LireReglages(book, TProfileFile(std::string()));
+TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder) {
+    return TFileSession(folder).Read(book);
+}
+
+void FirstStartBook(TNoteBook& book) {
+    LireReglages(book, {});
     book.Datejour = book.Dates().TodayText();
     book.EffacerToutesNotes();
     book.ActualiserTitresImpression();
-    return {};
 }
 
 std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_view old) {
@@ -143,22 +116,6 @@ void ForEachSavedText(Book& book, const Visit& visit) {
     }
 }
 
-// The notes file's part of a save: its backup first when the reading asked for one.
-std::vector<std::string> SauverNotes(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFilesRead* filesRead) {
-    if (filesRead != nullptr && filesRead->notesDroppedFrom) {
-        KeepNotesBackup(folder, *filesRead->notesDroppedFrom);
-    } else if (filesRead != nullptr && filesRead->notesNotRead) {
-        KeepUnreadNotes(folder);
-    }
-    std::vector<std::string> buffer = EnregistrerNotes(book, folder);
-    if (filesRead != nullptr) {
-        filesRead->notesDroppedFrom.reset();
-        filesRead->notesNotRead = false;
-    }
-    return buffer;
-}
-
 }  // namespace
 
 std::optional<TSavableBook> SavableBook(const TNoteBook& book) {
@@ -180,45 +137,9 @@ std::optional<TSavableBook> SavableBook(const TNoteBook& book) {
     return fixed;
 }
 
-std::vector<std::string> SauveConfig(const TNoteBook& givenBook,
-                                     const std::filesystem::path& folder, TFilesRead* filesRead,
+std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
                                      std::size_t* replaced) {
-    // A character the files cannot hold must not keep the notes from being saved at all.
-    const std::optional<TSavableBook> fixed = SavableBook(givenBook);
-    const TNoteBook& book = fixed ? fixed->book : givenBook;
-    if (replaced != nullptr) {
-        *replaced = fixed ? fixed->replaced : 0;
-    }
-    std::vector<std::string> buffer = SauverNotes(book, folder, filesRead);
-
-    const std::filesystem::path path = folder / kSettingsFileName;
-    const std::string failure = FormatMessage(kCannotWriteSettings, path.string());
-    // Lines the program does not own are kept, so the old file must be read whole first;
-    // a file that exists but cannot be read must not be overwritten. (A link whose target
-    // does not exist yet counts as missing: the save creates the target.)
-    const TFileBeforeSave old = ReadBeforeSave(path);
-    if (old.state == TFileBeforeSave::TState::Unreadable) {
-        throw EFileError(failure);
-    }
-    const auto bytes = SettingsFileBytes(book, old.bytes);
-    if (!bytes) {
-        throw EFileError(failure);
-    }
-    if (filesRead != nullptr && filesRead->settingsNotRead &&
-        old.state == TFileBeforeSave::TState::Read) {
-        // Its keys were not read: the values about to replace them are defaults.
-        const std::filesystem::path backup = folder / kSettingsBackupName;
-        if (ReplaceWithCopyOf(backup, old.bytes, path) != TFileWriteStatus::Ok) {
-            throw EFileError(FormatMessage(kCannotWriteSettings, backup.string()));
-        }
-    }
-    if (ReplaceFileAtomically(path, *bytes, TReplaceNeeds::ReadWrite) != TFileWriteStatus::Ok) {
-        throw EFileError(failure);
-    }
-    if (filesRead != nullptr) {
-        filesRead->settingsNotRead = false;
-    }
-    return buffer;
+    return TFileSession(folder).Save(book, replaced);
 }
 
 }  // namespace veltrac

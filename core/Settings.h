@@ -41,27 +41,15 @@ struct TLitConfigResult {
     std::vector<std::string> notesBuffer;
 };
 
-// What the start's reading leaves to the saves: a data file whose content is not all in the
-// book is kept aside (its ".bak") by the first save that replaces it.
-struct TFilesRead {
-    // The notes file as read, when the reader dropped some of its lines (see KeepNotesBackup).
-    std::optional<std::string> notesDroppedFrom;
-    // Not read at start (missing, or there but unreadable): if the file is there when the
-    // first save comes, it is kept as it is then (see KeepUnreadNotes).
-    bool notesNotRead = false;
-    bool settingsNotRead = false;
-    // "Impossible d'ouvrir le fichier %s" when the settings file was there but could not be
-    // read: its keys then took their defaults, which the user must be told.
-    std::optional<std::string> settingsError;
-};
-
 // Reads the notes file, then the settings file of `folder`, into the book: stored fields,
 // print captions, then the stored reminder choice. A missing or unreadable settings file
 // gives the defaults. When the notes file cannot be read the settings are still read (else
 // the next save would write initial values over them), and then its EFileError is raised.
-// `filesRead`, when given, receives what the saves must know of the reading, failed or not.
-TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder,
-                           TFilesRead* filesRead = nullptr);
+// (TFileSession::Read is the start's own, which also keeps what the saves must know.)
+TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
+
+// The settings part of reading, from the settings file's bytes (empty: every default).
+void LireReglages(TNoteBook& book, std::string_view bytes);
 
 // Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
 bool IsUnusedFolder(const std::filesystem::path& folder);
@@ -69,18 +57,18 @@ bool IsUnusedFolder(const std::filesystem::path& folder);
 // LitConfig, except in a folder where nothing was ever saved: a first start is no failure, so
 // the book starts as clearing all notes leaves it on that day (Datejour today, titles "Note1"
 // to "Note7" due 31 days later, no text) with the default options, and nothing is raised.
-TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder,
-                                       TFilesRead* filesRead = nullptr);
+TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::path& folder);
+
+// The book of a first start (see LitConfigOrFirstStart).
+void FirstStartBook(TNoteBook& book);
 
 // Writes the notes file, then the settings file: all 21 keys in one atomic replace that
 // keeps every line the program does not own. Raises the notes file's EFileError (the
 // settings file is then not touched) or "Impossible d'écrire dans %s". Returns the notes
-// line buffer. With `filesRead`, each file is first kept aside as it says, and `filesRead` is
-// updated once the file is replaced; a settings file not read at start that still cannot be read
-// fails as "Impossible d'écrire dans %s", its backup too. A character the files cannot hold
-// never fails the save: it is written "?", and `replaced`, when given, receives how many were.
+// line buffer. A character the files cannot hold never fails the save: it is written "?",
+// and `replaced`, when given, receives how many were. (TFileSession::Save is the running
+// program's, which also knows what was read.)
 std::vector<std::string> SauveConfig(const TNoteBook& book, const std::filesystem::path& folder,
-                                     TFilesRead* filesRead = nullptr,
                                      std::size_t* replaced = nullptr);
 
 // A copy of the book in which every character the two files cannot hold (Windows-1252) is

@@ -1,10 +1,10 @@
 #include "ui/Application.h"
 
-#include "core/AtomicFile.h"
 #include "core/DateText.h"
-#include "core/NotesFile.h"
+#include "core/Errors.h"
+#include "core/FileSession.h"
+#include "core/FolderLock.h"
 #include "core/Recovery.h"
-#include "core/Settings.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/BlockedClose.h"
@@ -86,19 +86,28 @@ int RunApplication(int argc, char** argv) {
             platform::TQtDialogs().ShowError(kVerrouImpossible);
             return 1;
     }
-    for (const char* name :
-         {kNotesFileName, kSettingsFileName, kNotesBackupName, kSettingsBackupName}) {
-        RemoveLeftoverTemporaries(folder.toStdString() + "/" + name);
+    // The lock above is this machine's and this session's: another machine on a shared folder,
+    // or a session with its own runtime folder, sees only one in the folder itself.
+    TFolderLock folderLock(folder.toStdString());
+    switch (folderLock.Take()) {
+        case TFolderLock::TResult::Held:
+            break;
+        case TFolderLock::TResult::HeldElsewhere:
+            platform::TQtDialogs().ShowError(FormatMessage(kOpenedElsewhere, folder.toStdString()));
+            return 1;
+        case TFolderLock::TResult::NotPossible:
+            // A folder that takes no lock takes no save either; a server without locks is
+            // guarded by the check of each file before it is replaced.
+            std::fprintf(stderr, "Veltrac: no lock could be taken in the data folder\n");
+            break;
     }
+    TFileSession files(folder.toStdString(), RecoveryRoot());
+    files.RemoveLeftovers();
     // Typing a killed run had not saved: its draft becomes a recovery copy, told below.
-    const std::filesystem::path recoveryRoot = RecoveryRoot();
-    if (recoveryRoot.empty()) {
+    if (files.RecoveryRoot().empty()) {
         std::fprintf(stderr, "Veltrac: %s\n", kPasDeDossierDeSecours);
     }
-    std::string draftFailure;
-    const std::filesystem::path draftRoot =
-        AdoptDraftOrLeaveIt(recoveryRoot, folder.toStdString(), draftFailure);
-    if (!draftFailure.empty()) {
+    if (const std::string draftFailure = files.AdoptDraft(); !draftFailure.empty()) {
         std::fprintf(stderr,
                      "Veltrac: the draft of the last run was left as it is, and this run keeps "
                      "none: %s\n",
@@ -122,23 +131,20 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{dates,      dialogs,  sound,           shell,   tray,
-                       activation, pump,     standardDialogs, printer, folder.toStdString(),
-                       folder,     draftRoot};
+    TServices services{dates, dialogs,         sound,   shell, tray,  activation,
+                       pump,  standardDialogs, printer, files, folder};
 
     TForm1 form(services);
     dialogs.SetOwner(&form);
     // Being told to stop ends the program in whatever state it is (the start-up's own boxes
     // included), saved, or with a copy of the notes kept when the save fails.
-    const auto stop = [&form, &services] { SaveAndEnd(form, services.dataFolder); };
+    const auto stop = [&form, &files] { SaveAndEnd(form, files); };
     QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
     // The desktop session asks for the data at each of its checkpoints, not only at logout:
     // saved the same way, and the program goes on as it was. The end of the session follows
     // as its quit, or as a stop signal.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form, &services](QSessionManager&) {
-                         SaveOrKeepCopyInRecovery(form, services.dataFolder);
-                     });
+                     [&form, &files](QSessionManager&) { SaveOrKeepCopyInRecovery(form, files); });
     // With the display gone nothing can be shown or asked any more, and Qt ends the process:
     // the program saves first, as for a stop.
     platform::TDisplayLossGuard displayLoss(stop);
@@ -155,14 +161,14 @@ int RunApplication(int argc, char** argv) {
     // not closed, and the notes are saved on the way out instead.
     bool closed = false;
     QObject::connect(&form, &TForm1::Closed, &form, [&closed] { closed = true; });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &form, &services] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &form, &files] {
         if (!closed) {
-            SaveOrKeepCopyInRecovery(form, services.dataFolder);
+            SaveOrKeepCopyInRecovery(form, files);
         }
     });
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::ComeUp);
-    TellRecoveryCopies(dialogs, services.dataFolder, recoveryRoot);
+    TellRecoveryCopies(dialogs, files);
     form.ShowMainWindow();
 
     // What the window's first frame does not need comes once it is up: hidden in the tray,

@@ -24,13 +24,8 @@ bool operator==(const TRecoveryFiles& a, const TRecoveryFiles& b) {
 
 }  // namespace
 
-TDraftKeeper::TDraftKeeper(const std::filesystem::path& recoveryRoot,
-                           std::filesystem::path dataFolder, TSnapshot snapshot, QObject* parent)
-    : QObject(parent),
-      folder_(recoveryRoot.empty() ? std::filesystem::path()
-                                   : DraftFolder(recoveryRoot, dataFolder)),
-      dataFolder_(std::move(dataFolder)),
-      snapshot_(std::move(snapshot)) {
+TDraftKeeper::TDraftKeeper(const TFileSession& files, TSnapshot snapshot, QObject* parent)
+    : QObject(parent), files_(files), folder_(files.DraftFolder()), snapshot_(std::move(snapshot)) {
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &TDraftKeeper::Post);
@@ -128,9 +123,8 @@ void TDraftKeeper::Run() {
             if (draft && reference && Comparable(*draft) == *reference) {
                 RemoveDraft(folder_);
             } else if (draft) {
-                const std::string old =
-                    ReadWholeFile(dataFolder_ / kSettingsFileName).value_or(std::string());
-                WriteDraft(RecoveryFiles(UnsavedBook(*draft), old), folder_, dataFolder_);
+                WriteDraft(RecoveryFiles(UnsavedBook(*draft), files_.SettingsForCopies()), folder_,
+                           files_.DataFolder());
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "Veltrac: the draft could not be written: %s\n", e.what());

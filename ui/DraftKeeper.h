@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileSession.h"
 #include "core/Recovery.h"
 
 #include <QObject>
@@ -26,9 +27,8 @@ class TDraftKeeper final : public QObject {
 public:
     using TSnapshot = std::function<TUnsavedState()>;
 
-    // `recoveryRoot` empty: no draft is ever written.
-    TDraftKeeper(const std::filesystem::path& recoveryRoot, std::filesystem::path dataFolder,
-                 TSnapshot snapshot, QObject* parent = nullptr);
+    // The draft goes where `files` says; nowhere when it names no folder.
+    TDraftKeeper(const TFileSession& files, TSnapshot snapshot, QObject* parent = nullptr);
     ~TDraftKeeper() override;
 
     static constexpr int kDelayMs = 2000;
@@ -52,8 +52,8 @@ private:
     // Waits, holding `lock`, until the thread has no job running or waiting.
     void WaitIdle(std::unique_lock<std::mutex>& lock);
 
+    const TFileSession& files_;
     const std::filesystem::path folder_;
-    const std::filesystem::path dataFolder_;
     const TSnapshot snapshot_;
     QTimer timer_;
 

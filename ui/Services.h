@@ -5,6 +5,7 @@
 
 namespace veltrac {
 class TDateText;
+class TFileSession;
 class IPrintService;
 }  // namespace veltrac
 
@@ -32,10 +33,9 @@ struct TServices {
     platform::IEventPump& pump;
     platform::IStandardDialogs& standardDialogs;
     IPrintService& printer;
-    std::filesystem::path dataFolder;  // where "Veltrac.ini" and "Notes.not" live
-    QString helpFolder;                // where the help file is looked for
-    // Where the draft of unsaved typing goes (core/Recovery.h); empty: no draft.
-    std::filesystem::path draftRoot = {};
+    // The data folder's files, what was read of them, and where copies and drafts go.
+    TFileSession& files;
+    QString helpFolder;  // where the help file is looked for
 };
 
 }  // namespace veltrac::ui

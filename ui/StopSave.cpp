@@ -1,34 +1,45 @@
 #include "ui/StopSave.h"
 
+#include "core/FileSession.h"
 #include "core/Recovery.h"
 #include "platform/Dialogs.h"
 #include "ui/Unit1.h"
 
 #include <unistd.h>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 
 namespace veltrac::ui {
 
-std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& dataFolder,
-                                     const std::filesystem::path& recoveryRoot) {
+namespace {
+
+// No box can be shown on the way out: the log says where other writers' versions are.
+void LogNotices(TFileSession& files) {
+    for (const std::string& notice : files.TakeNotices()) {
+        std::fprintf(stderr, "Veltrac: %s\n", notice.c_str());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path SaveOrKeepCopy(TForm1& form, TFileSession& files) {
     try {
         form.SaveNotesAndSettings();
+        LogNotices(files);
         return {};
     } catch (const std::exception& e) {
+        LogNotices(files);
         std::fprintf(stderr, "Veltrac: %s\n", e.what());
     }
-    const std::filesystem::path copy =
-        WriteRecoveryCopy(form.Book(), dataFolder, recoveryRoot, RecoveryStamp(std::time(nullptr)));
+    const std::filesystem::path copy = files.KeepRecoveryCopy(form.Book());
     // The copy holds the latest typing: a draft would only tell it twice.
     form.KeptElsewhere();
     return copy;
 }
 
-bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder) {
+bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files) {
     try {
-        const std::filesystem::path copy = SaveOrKeepCopy(form, dataFolder, RecoveryRoot());
+        const std::filesystem::path copy = SaveOrKeepCopy(form, files);
         if (!copy.empty()) {
             std::fprintf(stderr, "Veltrac: notes kept in %s\n", copy.c_str());
         }
@@ -39,17 +50,16 @@ bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFol
     }
 }
 
-void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder) {
-    const int status = SaveOrKeepCopyInRecovery(form, dataFolder) ? 0 : 1;
+void SaveAndEnd(TForm1& form, TFileSession& files) {
+    const int status = SaveOrKeepCopyInRecovery(form, files) ? 0 : 1;
     std::fflush(nullptr);
     // Whatever loop or box is running: nothing is left to do, and unwinding nested loops
     // would only give them a chance to show more.
     ::_exit(status);
 }
 
-void TellRecoveryCopies(platform::IDialogs& dialogs, const std::filesystem::path& dataFolder,
-                        const std::filesystem::path& recoveryRoot) {
-    const auto copies = RecoveryCopiesToTell(recoveryRoot, dataFolder);
+void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files) {
+    const auto copies = files.CopiesToTell();
     if (!copies.empty()) {
         dialogs.ShowMessage(RecoveryCopiesMessage(copies));
     }

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+namespace veltrac {
+class TFileSession;
+}
+
 namespace veltrac::platform {
 class IDialogs;
 }
@@ -15,21 +19,19 @@ class TForm1;
 // what the window holds is kept as a copy in the recovery folder instead. A checkpoint of the
 // desktop session saves the same way and leaves the program running as it was.
 
-// Saves, else writes the copy under `recoveryRoot`. Returns the copy's folder, empty when
-// the save succeeded; raises the copy's EFileError when that fails too.
-std::filesystem::path SaveOrKeepCopy(TForm1& form, const std::filesystem::path& dataFolder,
-                                     const std::filesystem::path& recoveryRoot);
+// Saves, else writes the copy under the session's recovery root. Returns the copy's folder,
+// empty when the save succeeded; raises the copy's EFileError when that fails too.
+std::filesystem::path SaveOrKeepCopy(TForm1& form, TFileSession& files);
 
-// SaveOrKeepCopy into the user's recovery folder, what happened told on the standard error.
-// Returns whether the notes are safe on disk (saved, or copied); opens no box.
-bool SaveOrKeepCopyInRecovery(TForm1& form, const std::filesystem::path& dataFolder);
+// SaveOrKeepCopy, what happened told on the standard error (other writers' versions kept
+// included). Returns whether the notes are safe on disk (saved, or copied); opens no box.
+bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files);
 
 // SaveOrKeepCopyInRecovery, then ends the process at once (status 0 when the notes are safe
 // on disk, 1 when they could not be written anywhere).
-[[noreturn]] void SaveAndEnd(TForm1& form, const std::filesystem::path& dataFolder);
+[[noreturn]] void SaveAndEnd(TForm1& form, TFileSession& files);
 
 // Says once where the copies an earlier stop kept for this data folder are.
-void TellRecoveryCopies(platform::IDialogs& dialogs, const std::filesystem::path& dataFolder,
-                        const std::filesystem::path& recoveryRoot);
+void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files);
 
 }  // namespace veltrac::ui

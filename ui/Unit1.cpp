@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Errors.h"
+#include "core/FileSession.h"
 #include "core/Settings.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
@@ -104,8 +105,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     BuildToolbar();
     BuildFields();
     BuildPages();
-    draft_ = std::make_unique<TDraftKeeper>(services_.draftRoot, services_.dataFolder,
-                                            [this] { return UnsavedState(); });
+    draft_ = std::make_unique<TDraftKeeper>(services_.files, [this] { return UnsavedState(); });
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
             &TForm1::TrayIconNotify);
@@ -129,18 +129,18 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read =
-            veltrac::LitConfigOrFirstStart(book_, services_.dataFolder, &filesRead_);
+        TLitConfigResult read = services_.files.Read(book_);
         TabSheet10->ShowFileLines(std::move(read.notesBuffer));
     });
     for (int k = 1; k <= kNoteCount; ++k) {
         unmadeTexts_.at(static_cast<std::size_t>(k - 1)).Set(book_.Note(k).Lignes);
     }
     ShowBook();
-    if (readError || filesRead_.settingsError) {
+    const std::optional<std::string>& settingsError = services_.files.SettingsError();
+    if (readError || settingsError) {
         // A settings file that could not be read is a failed reading too, reported after the
         // notes file's.
-        for (const auto& error : {readError, filesRead_.settingsError}) {
+        for (const auto& error : {readError, settingsError}) {
             if (error) {
                 services_.dialogs.ShowError(*error);
             }
@@ -215,10 +215,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (const auto error = RunForUser([this] { SaveNotesAndSettings(); })) {
         // Shown once this close is over: a box inside it would stand in the way of the next
         // close, which would then be taken as done.
-        QTimer::singleShot(0, this,
-                           [this, message = *error] { services_.dialogs.ShowError(message); });
+        QTimer::singleShot(0, this, [this, message = *error] {
+            TellOtherVersions();
+            services_.dialogs.ShowError(message);
+        });
         return;
     }
+    TellOtherVersions();
     TellReplacedCharacters();
     services_.tray.Remove();
     if (help_) {
@@ -342,15 +345,28 @@ void TForm1::CacherSplash() {
 void TForm1::SauveConfig() {
     // Only the validation shows the written lines in the buffer page: a close or a stop ends
     // the program, and with large notes filling that page costs as much as the save itself.
-    TabSheet10->ShowFileLines(SaveNotesAndSettings());
+    std::vector<std::string> lines;
+    try {
+        lines = SaveNotesAndSettings();
+    } catch (const std::exception&) {
+        TellOtherVersions();
+        throw;
+    }
+    TabSheet10->ShowFileLines(std::move(lines));
+    TellOtherVersions();
     TellReplacedCharacters();
 }
 
 std::vector<std::string> TForm1::SaveNotesAndSettings() {
-    std::vector<std::string> lines =
-        veltrac::SauveConfig(Book(), services_.dataFolder, &filesRead_, &replacedInLastSave_);
+    std::vector<std::string> lines = services_.files.Save(Book(), &replacedInLastSave_);
     draft_->Saved();
     return lines;
+}
+
+void TForm1::TellOtherVersions() {
+    for (const std::string& notice : services_.files.TakeNotices()) {
+        services_.dialogs.ShowError(notice);
+    }
 }
 
 void TForm1::TellReplacedCharacters() {

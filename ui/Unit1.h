@@ -143,6 +143,8 @@ private:
     void SauveConfig() override;
     // Says once in the run that a save wrote characters the files cannot hold as "?".
     void TellReplacedCharacters();
+    // Says where the saves kept versions another program had written.
+    void TellOtherVersions();
     // Something the files hold was edited.
     void Edited();
     // Runs a close that waited for the program's boxes, once back in the main loop.
@@ -188,8 +190,6 @@ private:
     const TEzDateEnvironment dateEdits_;
     TNoteBook book_;
     ISplash* splash_ = nullptr;
-    // What the start could not read, or read only in part: kept aside by the first save.
-    TFilesRead filesRead_;
     bool showing_ = false;
     // Characters written "?" by the last save, and whether the user was told in this run.
     std::size_t replacedInLastSave_ = 0;

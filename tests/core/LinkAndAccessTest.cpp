@@ -279,17 +279,20 @@ TEST_F(LinkAndAccessTest, CopyThatCannotKeepTheAccessIsNotMade) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.Write("notes", kOldNotes);
+        // A line the reader drops: the first save keeps the file as read in a backup.
+        const std::string old = kOldNotes + "ligne perdue\r\n";
+        dir.Write("notes", old);
         ASSERT_TRUE(SetAttribute(dir / "notes", c.attribute, c.value));
         std::filesystem::remove(ram / "Notes.not");
         std::filesystem::create_symlink(dir / "notes", ram / "Notes.not");
         ram.Write("Veltrac.ini", kOldSettings);
-        TFilesRead filesRead;
-        filesRead.notesDroppedFrom = kOldNotes + "ligne perdue\r\n";
+        TFileSession session(ram.Path());
+        TNoteBook read(f.dates);
+        session.Read(read);
 
-        EXPECT_EQ(SaveError(ram.Path(), &filesRead),
+        EXPECT_EQ(SaveError(ram.Path(), &session),
                   FormatMessage(kCannotCreateFile, (ram / "Notes.not.bak").string()));
-        EXPECT_EQ(dir.Read("notes"), kOldNotes);
+        EXPECT_EQ(dir.Read("notes"), old);
         EXPECT_EQ(ram.Read("Veltrac.ini"), kOldSettings);
         EXPECT_EQ(ram.Listing(), "Notes.not Veltrac.ini");
         std::filesystem::remove(dir / "notes");

@@ -121,7 +121,7 @@ TEST(SaveTest, CharactersTheFilesCannotHoldAreWrittenAsQuestionMarks) {
         TNoteBook book(f.dates);
         c.edit(book);
         std::size_t replaced = 99;
-        SauveConfig(book, dir.Path(), nullptr, &replaced);
+        SauveConfig(book, dir.Path(), &replaced);
         EXPECT_EQ(replaced, c.replaced) << c.name;
         EXPECT_EQ(dir.Read("Notes.not"), c.notes) << c.name;
         EXPECT_NE(dir.Read("Veltrac.ini").find(c.settingsLine + "\r\n"), std::string::npos)
@@ -174,33 +174,42 @@ TEST_F(DraftTest, HoldsTheTypedParagraphsPrivately) {
     EXPECT_FALSE(std::filesystem::exists(draft));
 }
 
-TEST_F(DraftTest, IsNewerOnlyThanEveryDataFileThatExists) {
+TEST_F(DraftTest, HoldsTypingByContent) {
+    const std::string settings =
+        "[Date du jour]\r\nDatejour=01/01/2003\r\n[Titre Note]\r\nTitre 1=A\r\n";
     struct Case {
         const char* name;
-        std::optional<timespec> notes;
-        std::optional<timespec> settings;
-        bool newer;
+        std::string draftNotes, draftSettings, dataNotes, dataSettings;
+        bool typing;
     };
-    const timespec draft{100, 500};
     const Case cases[] = {
-        {"no data file yet", std::nullopt, std::nullopt, true},
-        {"both files older", timespec{99, 0}, timespec{100, 499}, true},
-        {"notes saved later", timespec{100, 501}, timespec{50, 0}, false},
-        {"settings saved later", timespec{50, 0}, timespec{101, 0}, false},
-        {"saved at the same moment", timespec{100, 500}, std::nullopt, false},
-        {"only settings, older", std::nullopt, timespec{10, 0}, true},
+        {"the same files", "N1!a\r\n", settings, "N1!a\r\n", settings, false},
+        {"only the reference date differs", "N1!a\r\n",
+         "[Date du jour]\r\nDatejour=05/05/2005\r\n[Titre Note]\r\nTitre 1=A\r\n", "N1!a\r\n",
+         settings, false},
+        {"the same lines written by hand", "N1!a\r\nN2!b\r\n", settings, "N2!b\nN1!a\nstray line\n",
+         settings, false},
+        {"a line typed", "N1!a\r\nN1!b\r\n", settings, "N1!a\r\n", settings, true},
+        {"a title changed", "N1!a\r\n", "[Titre Note]\r\nTitre 1=B\r\n", "N1!a\r\n", settings,
+         true},
+        {"no data file", "N1!a\r\n", settings, "", "", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DraftIsNewer(draft, c.notes, c.settings), c.newer) << c.name;
+        EXPECT_EQ(DraftHoldsTyping(c.draftNotes, c.draftSettings, c.dataNotes, c.dataSettings),
+                  c.typing)
+            << c.name;
     }
 }
 
-TEST_F(DraftTest, ANewerDraftBecomesACopyToldOnce) {
+// Clocks say nothing: a file server ahead by minutes, or a sync tool renaming in a copy,
+// makes the files look newer than typing they do not hold.
+TEST_F(DraftTest, ADraftOlderByTimeButNotHeldByTheFilesBecomesACopyToldOnce) {
     dir.Write("data/Notes.not", "N1!ancien\r\n");
-    Touch(data / "Notes.not", 0);
     WriteDraftOf(data, "nouveau");
     WriteDraftOf(other, "ailleurs");
-    Touch(DraftFolder(root, data) / "Notes.not", 10);
+    Touch(DraftFolder(root, data) / "Notes.not", 0);
+    Touch(DraftFolder(root, data) / "Veltrac.ini", 0);
+    Touch(data / "Notes.not", 600);
 
     const auto copy = AdoptDraft(root, data);
 
@@ -215,16 +224,18 @@ TEST_F(DraftTest, ANewerDraftBecomesACopyToldOnce) {
     EXPECT_EQ(test::ReadFile(data / "Notes.not"), "N1!ancien\r\n");
 }
 
-TEST_F(DraftTest, ADraftOlderThanTheFilesGoes) {
+TEST_F(DraftTest, ADraftTheFilesHoldGoesWhateverTheTimes) {
     WriteDraftOf(data, "tapé puis enregistré");
-    Touch(DraftFolder(root, data) / "Notes.not", 0);
-    Touch(DraftFolder(root, data) / "Veltrac.ini", 0);
-    dir.Write("data/Veltrac.ini", "[Titre Note]\r\n");
-    Touch(data / "Veltrac.ini", 5);
+    const std::filesystem::path draft = DraftFolder(root, data);
+    dir.Write("data/Notes.not", test::ReadFile(draft / "Notes.not"));
+    dir.Write("data/Veltrac.ini", test::ReadFile(draft / "Veltrac.ini"));
+    Touch(data / "Notes.not", 0);
+    Touch(data / "Veltrac.ini", 0);
+    Touch(draft / "Notes.not", 600);
 
     EXPECT_EQ(AdoptDraft(root, data), std::nullopt);
 
-    EXPECT_FALSE(std::filesystem::exists(DraftFolder(root, data)));
+    EXPECT_FALSE(std::filesystem::exists(draft));
     EXPECT_TRUE(RecoveryCopiesToTell(root, data).empty());
     EXPECT_EQ(AdoptDraft(root, data), std::nullopt);  // nothing to take: nothing happens
 }

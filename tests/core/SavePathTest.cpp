@@ -42,8 +42,8 @@ public:  // the cases' set-ups use the helpers
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     }
 
-    std::string SaveError(TFilesRead* filesRead = nullptr) {
-        return SaveFixture::SaveError(folder, filesRead);
+    std::string SaveError(TFileSession* session = nullptr) {
+        return SaveFixture::SaveError(folder, session);
     }
 
     // A file of the ordinary user's with these bits.
@@ -254,7 +254,8 @@ TEST_F(SavePathTest, TemporaryFileNeverShowsMoreThanTheFinalFile) {
         {"private file under an open umask", 0600, 022, 0600},
         {"group-readable file under a closed umask", 0640, 077, 0640},
         {"new file under a closed umask", std::nullopt, 077, 0600},
-        {"new file under an open umask", std::nullopt, 022, 0644},
+        // Notes are private until the user shares them, whatever the umask.
+        {"new file under an open umask", std::nullopt, 022, 0600},
     };
     // Big enough that writing takes a while after the file appears.
     const std::string bytes(8 << 20, 'x');
@@ -339,12 +340,12 @@ TEST_F(SavePathTest, NotesTheReaderDroppedAreKeptAsTheyWereRead) {
         SCOPED_TRACE(c.name);
         dir.Write("Notes.not", c.file);
         TNoteBook read(f.dates);
-        TFilesRead filesRead;
-        LitConfig(read, dir.Path(), &filesRead);
-        ASSERT_EQ(filesRead.notesDroppedFrom.has_value(), c.kept);
+        std::optional<std::string> droppedFrom;
+        ChargerNotes(read, dir.Path(), &droppedFrom);
+        ASSERT_EQ(droppedFrom.has_value(), c.kept);
         if (c.kept) {
             dir.Write("Notes.not.bak", "an older copy");
-            KeepNotesBackup(dir.Path(), *filesRead.notesDroppedFrom);
+            KeepNotesBackup(dir.Path(), *droppedFrom);
             EXPECT_EQ(dir.Read("Notes.not.bak"), c.file);
         }
     }
@@ -409,14 +410,14 @@ TEST_F(SavePathTest, FilesNotReadAtStartAreKeptBeforeTheFirstSaveReplacesThem) {
         c.atStart(*this);
         const std::string outcome = AsOrdinaryUser([this, &c] {
             TNoteBook read(f.dates);
-            TFilesRead filesRead;
+            TFileSession session(folder);
             try {
-                LitConfig(read, folder, &filesRead);
+                session.Read(read);
             } catch (const EFileError&) {
                 // Reported at start; the saves go on.
             }
             c.beforeSave(*this);
-            return filesRead.settingsError.value_or("") + "|" + SaveError(&filesRead);
+            return session.SettingsError().value_or("") + "|" + SaveError(&session);
         });
         EXPECT_EQ(outcome, FormatMessage(c.reported, folder.string()) + "|" +
                                FormatMessage(c.error, folder.string()));

@@ -10,9 +10,13 @@ SaveFixture::SaveFixture() {
     book.Note(1).Lignes = {"nouvelle note"};
 }
 
-std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFilesRead* filesRead) {
+std::string SaveFixture::SaveError(const std::filesystem::path& folder, TFileSession* session) {
     try {
-        SauveConfig(book, folder, filesRead);
+        if (session != nullptr) {
+            session->Save(book);
+        } else {
+            SauveConfig(book, folder);
+        }
     } catch (const EFileError& e) {
         return e.Message();
     }

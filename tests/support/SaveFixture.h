@@ -2,6 +2,7 @@
 
 #include "DateFixture.h"
 #include "TestFolder.h"
+#include "core/FileSession.h"
 #include "core/Settings.h"
 
 #include <filesystem>
@@ -19,8 +20,8 @@ struct SaveFixture {
     SaveFixture();
 
     // The message of the EFileError that saving the book into `folder` raises, or "saved";
-    // `filesRead` is what the start's reading left to the saves, as the window passes it.
-    std::string SaveError(const std::filesystem::path& folder, TFilesRead* filesRead = nullptr);
+    // through `session` (which read the folder) as the window saves, when given.
+    std::string SaveError(const std::filesystem::path& folder, TFileSession* session = nullptr);
 
     TestFolder dir;
     DateFixture f;

@@ -497,16 +497,13 @@ void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
 }
 
 void MainWindowTest::stopSavesOrKeepsACopy() {
-    QTemporaryDir recovery;
     {
         Harness h;
         h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
         h.Start();
         h.journal.clear();
         h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
-        QCOMPARE(
-            ui::SaveOrKeepCopy(*h.form, h.dir.path().toStdString(), recovery.path().toStdString()),
-            std::filesystem::path());
+        QCOMPARE(ui::SaveOrKeepCopy(*h.form, h.files), std::filesystem::path());
         QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
                  (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
         QCOMPARE(ToQt(h.journal), QStringList());  // nothing shown, nothing waited for
@@ -519,10 +516,9 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
     h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("tapé"));
     h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
 
-    const std::filesystem::path copy =
-        ui::SaveOrKeepCopy(*h.form, h.dir.path().toStdString(), recovery.path().toStdString());
+    const std::filesystem::path copy = ui::SaveOrKeepCopy(*h.form, h.files);
 
-    QCOMPARE(QString::fromStdString(copy.parent_path().string()), recovery.path());
+    QCOMPARE(QString::fromStdString(copy.parent_path().string()), h.recovery.path());
     QFile notes(QString::fromStdString((copy / "Notes.not").string()));
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(notes.readAll(), QByteArray("N2!tap\xe9\r\n"));
@@ -533,8 +529,8 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
     QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // left alone
 
     // The next start says where, once.
-    ui::TellRecoveryCopies(h.dialogs, h.dir.path().toStdString(), recovery.path().toStdString());
-    ui::TellRecoveryCopies(h.dialogs, h.dir.path().toStdString(), recovery.path().toStdString());
+    ui::TellRecoveryCopies(h.dialogs, h.files);
+    ui::TellRecoveryCopies(h.dialogs, h.files);
     QCOMPARE(ToQt(h.journal),
              QStringList{QStringLiteral("Message:Veltrac n'a pas pu enregistrer vos notes lors de "
                                         "son dernier arrêt. Une copie de vos notes et de vos "
@@ -546,11 +542,6 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
 // notes saved, or copied when they cannot be, and the window left as the user had it. It
 // returns: the program goes on.
 void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
-    QTemporaryDir dataHome;
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-    const auto restore = qScopeGuard([&oldDataHome] { qputenv("XDG_DATA_HOME", oldDataHome); });
-
     Harness h;
     h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N1!un")});
@@ -562,7 +553,7 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QTest::keyClicks(memo, QStringLiteral("en cours"));
     h.journal.clear();
 
-    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.files));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
              (QStringList{QStringLiteral("N1!un"), QStringLiteral("N3!en cours")}));
     QCOMPARE(ToQt(h.journal), QStringList());  // no box, no check
@@ -575,12 +566,11 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QFile::remove(h.Path(QStringLiteral("Notes.not")));
     QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));
     QTest::keyClicks(memo, QStringLiteral(" encore"));
-    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.dir.path().toStdString()));
-    const QStringList copies = QDir(dataHome.filePath(QStringLiteral("Veltrac/recovery")))
-                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.files));
+    QStringList copies = QDir(h.recovery.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    copies.removeAll(QStringLiteral("draft"));
     QCOMPARE(copies.size(), 1);
-    QFile copied(dataHome.filePath(QStringLiteral("Veltrac/recovery/") + copies.first() +
-                                   QStringLiteral("/Notes.not")));
+    QFile copied(h.recovery.filePath(copies.first() + QStringLiteral("/Notes.not")));
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), QByteArray("N1!un\r\nN3!en cours encore\r\n"));
     QVERIFY(h.form->isVisible());

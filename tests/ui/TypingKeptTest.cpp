@@ -291,8 +291,7 @@ void TypingKeptTest::aStopCopyReplacesTheDraft() {
     h.form->Btvalidation1Click();
     QVERIFY(Exists(draft / "Notes.not"));
 
-    const std::filesystem::path copy =
-        ui::SaveOrKeepCopy(*h.form, h.dir.path().toStdString(), h.recovery.path().toStdString());
+    const std::filesystem::path copy = ui::SaveOrKeepCopy(*h.form, h.files);
     QVERIFY(Exists(copy / "Notes.not"));
     QVERIFY(!Exists(draft));
 }

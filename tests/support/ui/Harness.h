@@ -2,6 +2,7 @@
 
 #include "DateFixture.h"
 #include "Fakes.h"
+#include "core/FileSession.h"
 #include "core/LocaleDates.h"
 #include "ui/LazyPage.h"
 #include "ui/Services.h"
@@ -48,6 +49,7 @@ public:
 
     QTemporaryDir dir;
     QTemporaryDir recovery;  // where the window's draft goes
+    TFileSession files{dir.path().toStdString(), recovery.path().toStdString()};
     Journal journal;
     TFixedClock clock;
     TDateText dates;
