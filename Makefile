@@ -31,6 +31,7 @@ build: deps
 # The program's folder, then, for the user who runs it, the applications-menu entry, the
 # icon and the start at login.
 install: build
+	bash scripts/desktop-entries prepare "$(INSTALL_DIR)"
 	cmake --install $(RELEASE_DIR) --prefix "$(INSTALL_DIR)"
 	bash scripts/desktop-entries install "$(INSTALL_DIR)" $(if $(filter 0,$(AUTOSTART)),--no-autostart)
 

@@ -202,8 +202,17 @@ QString ChooseLockFolder(const TLockFolderPlaces& places) {
     if (QString own = OwnPrivateFolder(cache, QStringLiteral("Veltrac")); !own.isEmpty()) {
         return own;
     }
-    return OwnPrivateFolder(places.temporary,
-                            QStringLiteral("veltrac-%1").arg(static_cast<qulonglong>(::geteuid())));
+    if (QString own = OwnPrivateFolder(
+            places.temporary,
+            QStringLiteral("veltrac-%1").arg(static_cast<qulonglong>(::geteuid())));
+        !own.isEmpty()) {
+        return own;
+    }
+    // A name in the shared temporary folder that another user took first is no reason not
+    // to start: the home is the user's alone.
+    return QDir::isAbsolutePath(places.home)
+               ? OwnPrivateFolder(places.home, QStringLiteral(".veltrac"))
+               : QString();
 }
 
 QString TSingleInstance::DefaultLockFolder() {

@@ -19,10 +19,10 @@ struct TLockFolderPlaces {
 };
 
 // The first private folder of the places: the runtime folder, Qt's, else one the program
-// makes for itself under the user's cache folder ("Veltrac") or under the temporary folder
-// ("veltrac-<uid>"). Private: an absolute path to a folder (not a link) of the user's that no
-// one else may enter, short enough for the socket's name. Empty when there is none: the
-// program must then not start unguarded.
+// makes for itself under the user's cache folder ("Veltrac"), under the temporary folder
+// ("veltrac-<uid>"), or, when another user took those first, in the home (".veltrac"). Private: an
+// absolute path to a folder (not a link) of the user's that no one else may enter, short enough for
+// the socket's name. Empty when there is none: the program must then not start unguarded.
 QString ChooseLockFolder(const TLockFolderPlaces& places);
 
 // One program per data folder: two copies on the same files would each overwrite the

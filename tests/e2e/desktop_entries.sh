@@ -34,6 +34,13 @@ menu=$HOME/.local/share/applications/veltrac.desktop
 autostart=$HOME/.config/autostart/veltrac.desktop
 icon=$HOME/.local/share/icons/hicolor/scalable/apps/veltrac.svg
 
+# A folder the install creates is the user's alone; one that is there keeps its mode.
+bash "$entries" prepare "$scratch/new/Veltrac"
+[[ $(stat -c %a "$scratch/new/Veltrac") == 700 ]] || fail "new install folder is $(stat -c %a "$scratch/new/Veltrac")"
+mkdir -m 0755 "$scratch/shared"
+bash "$entries" prepare "$scratch/shared"
+[[ $(stat -c %a "$scratch/shared") == 755 ]] || fail "existing install folder changed to $(stat -c %a "$scratch/shared")"
+
 # (cmake takes a backslash for a folder separator: the folder gets its name afterwards.)
 cmake --install "$build_dir" --prefix "$scratch/plain" >/dev/null
 mkdir -p "$(dirname "$dir")"

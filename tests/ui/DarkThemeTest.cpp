@@ -103,7 +103,8 @@ QImage Picture(QWidget* widget) {
 // Readable: the WCAG's level for body text.
 constexpr double kReadable = 4.5;
 
-const QStringList kThemes = {QStringLiteral("Fusion, dark palette"), QStringLiteral("Adwaita-Dark")};
+const QStringList kThemes = {QStringLiteral("Fusion, dark palette"),
+                             QStringLiteral("Adwaita-Dark")};
 
 // Sets a theme up for the windows made next; false when this machine lacks it.
 bool ApplyTheme(const QString& theme) {
@@ -123,12 +124,12 @@ bool ApplyTheme(const QString& theme) {
     return true;
 }
 
-#define APPLY_THEME()                                                                       \
-    do {                                                                                    \
-        QFETCH(QString, theme);                                                             \
-        if (!ApplyTheme(theme)) {                                                           \
-            QSKIP("this theme's style is not installed (package adwaita-qt6)");             \
-        }                                                                                   \
+#define APPLY_THEME()                                                           \
+    do {                                                                        \
+        QFETCH(QString, theme);                                                 \
+        if (!ApplyTheme(theme)) {                                               \
+            QSKIP("this theme's style is not installed (package adwaita-qt6)"); \
+        }                                                                       \
     } while (false)
 
 void ThemeColumn() {
@@ -163,28 +164,29 @@ void DarkThemeTest::fixedColoursKeepTheirTextReadable_data() {
 
     const QColor yellow(255, 255, 0), info(255, 255, 220);
     for (const QString& theme : kThemes) {
-    const auto row = [&theme](const char* what) -> QTestData& {
-        return QTest::newRow(qPrintable(theme + QStringLiteral(": ") + QString::fromUtf8(what)))
-               << theme;
-    };
-    // The date fields' text, left of their drop-down buttons.
-    row("a due date, yellow") << QStringLiteral("DatN1") << QRect(3, 3, 60, 15) << yellow << kReadable;
-    row("page 6's due date, yellow")
-        << QStringLiteral("DatN6") << QRect(3, 3, 60, 15) << yellow << kReadable;
-    row("today's date, white")
-        << QStringLiteral("Datejour") << QRect(3, 3, 60, 15) << QColor(Qt::white) << kReadable;
-    // Red, large and bold, as on a light theme.
-    row("the reminder line, on the tool-tip colour")
-        << QStringLiteral("Edrappel") << QRect() << info << 3.0;
-    // An entry's caption, right of its circle.
-    row("the print choice, on the tool-tip colour")
-        << QStringLiteral("RadioGroup2_0") << QRect(20, 2, 30, 12) << info << kReadable;
-    row("the information page's comment, on the tool-tip colour")
-        << QStringLiteral("Commentaire") << QRect() << info << kReadable;
-    row("the information page's version, on red")
-        << QStringLiteral("Version") << QRect() << QColor(Qt::red) << kReadable;
-    row("the information page's description, on yellow")
-        << QStringLiteral("Label1") << QRect() << yellow << kReadable;
+        const auto row = [&theme](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(theme + QStringLiteral(": ") + QString::fromUtf8(what)))
+                   << theme;
+        };
+        // The date fields' text, left of their drop-down buttons.
+        row("a due date, yellow") << QStringLiteral("DatN1") << QRect(3, 3, 60, 15) << yellow
+                                  << kReadable;
+        row("page 6's due date, yellow")
+            << QStringLiteral("DatN6") << QRect(3, 3, 60, 15) << yellow << kReadable;
+        row("today's date, white")
+            << QStringLiteral("Datejour") << QRect(3, 3, 60, 15) << QColor(Qt::white) << kReadable;
+        // Red, large and bold, as on a light theme.
+        row("the reminder line, on the tool-tip colour")
+            << QStringLiteral("Edrappel") << QRect() << info << 3.0;
+        // An entry's caption, right of its circle.
+        row("the print choice, on the tool-tip colour")
+            << QStringLiteral("RadioGroup2_0") << QRect(20, 2, 30, 12) << info << kReadable;
+        row("the information page's comment, on the tool-tip colour")
+            << QStringLiteral("Commentaire") << QRect() << info << kReadable;
+        row("the information page's version, on red")
+            << QStringLiteral("Version") << QRect() << QColor(Qt::red) << kReadable;
+        row("the information page's description, on yellow")
+            << QStringLiteral("Label1") << QRect() << yellow << kReadable;
     }
 }
 
@@ -222,9 +224,8 @@ void DarkThemeTest::dueListRowsKeepTheirColoursAndBlackTitles() {
                          ui::TDueList::kRowHeight - 4);
         const TLook look = LookOf(image, area);
         QCOMPARE(look.background, bands[row]);
-        QVERIFY2(look.text >= kReadable, qPrintable(QStringLiteral("row %1's contrast is %2")
-                                                        .arg(row)
-                                                        .arg(look.text)));
+        QVERIFY2(look.text >= kReadable,
+                 qPrintable(QStringLiteral("row %1's contrast is %2").arg(row).arg(look.text)));
     }
 }
 

@@ -387,6 +387,13 @@ void PlatformTest::lockFolderIsAlwaysPrivate() {
              return true;
          },
          QStringLiteral("/tmp/veltrac-") + uid},
+        {"temporary folder's name planted by another user: the home's",
+         [&](auto& p) {
+             p.home = base + QStringLiteral("/home");
+             return root && folder(run, 0700) && QFile::link(run, cache + "/Veltrac") &&
+                    folder(tmp + QStringLiteral("/veltrac-") + uid, 0700, 65534);
+         },
+         QStringLiteral("/home/.veltrac")},
         {"every place taken",
          [&](auto&) {
              return folder(run, 0700) && QFile::link(run, cache + "/Veltrac") &&
