@@ -2,8 +2,10 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QtEndian>
+#include <utility>
 
 namespace veltrac::platform {
 
@@ -72,6 +75,8 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 // The first question, at start, waits at most this long for a watcher that hangs.
 constexpr int kStartAnswerMs = 2000;
 
@@ -81,6 +86,13 @@ QDBusMessage WatcherCall(const QString& interface, const QString& method) {
     // A watcher is looked for, never started.
     call.setAutoStartService(false);
     return call;
+}
+
+QDBusMessage WatcherProperty(const QString& name) {
+    QDBusMessage get =
+        WatcherCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kWatcherInterface << name;
+    return get;
 }
 
 TIconPixmaps PixmapsOf(const QIcon& icon) {
@@ -107,8 +119,9 @@ TIconPixmaps PixmapsOf(const QIcon& icon) {
 
 }  // namespace
 
-// The icon as an object on the bus. Only Activate, the host's left press, does something;
-// there is no menu.
+// The icon as an object on the bus. Only Activate, the host's left press, does something.
+// There is no menu: the path every host reads as "no menu" stands in the Menu property, which
+// some hosts require before they show an item at all.
 class TStatusNotifierItem final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -120,6 +133,7 @@ class TStatusNotifierItem final : public QObject {
     Q_PROPERTY(QString IconName READ IconName)
     Q_PROPERTY(veltrac::platform::TIconPixmaps IconPixmap READ IconPixmap)
     Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ Menu)
     Q_PROPERTY(veltrac::platform::TItemToolTip ToolTip READ ToolTip)
 
 public:
@@ -135,13 +149,20 @@ public:
     QString IconName() const { return {}; }
     TIconPixmaps IconPixmap() const { return pixmaps_; }
     bool ItemIsMenu() const { return false; }
+    QDBusObjectPath Menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU_MENU")); }
     TItemToolTip ToolTip() const { return {{}, {}, tooltip_, {}}; }
+
+    // The token of the press that comes next, once.
+    QString TakeToken() { return std::exchange(token_, QString()); }
 
 public slots:
     void Activate(int, int) { emit Activated(); }
     void SecondaryActivate(int, int) {}
     void ContextMenu(int, int) {}
     void Scroll(int, const QString&) {}
+    // Plasma's host sends the compositor's activation token for the press it is about to
+    // report: with it the window may come to the front with the keyboard.
+    void ProvideXdgActivationToken(const QString& token) { token_ = token; }
 
 signals:
     void Activated();
@@ -149,6 +170,7 @@ signals:
 private:
     const TIconPixmaps pixmaps_;
     const QString tooltip_;
+    QString token_;
 };
 
 TStatusNotifierPath::TStatusNotifierPath(QObject* parent) : ITrayPath(parent) {}
@@ -169,23 +191,38 @@ void TStatusNotifierPath::Watch() {
                                        QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &TStatusNotifierPath::WatcherOwnerChanged);
-    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
-                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostsChanged()));
-    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
-                QStringLiteral("StatusNotifierHostUnregistered"), this, SLOT(HostsChanged()));
+    for (const char* hosts : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, QLatin1String(hosts), this,
+                    SLOT(HostsChanged()));
+    }
+    for (const char* items : {"StatusNotifierItemRegistered", "StatusNotifierItemUnregistered"}) {
+        bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, QLatin1String(items), this,
+                    SLOT(ItemsChanged()));
+    }
+    // The hosts' own names say whether a panel is there, whatever its watcher says.
+    bus.connect(kBusService, kBusPath, kBusService, QStringLiteral("NameOwnerChanged"), this,
+                SLOT(NameOwnerChanged(QString, QString, QString)));
+    if (QDBusConnectionInterface* daemon = bus.interface()) {
+        for (const QString& name : daemon->registeredServiceNames().value()) {
+            if (IsStatusNotifierHostName(name)) {
+                hostNames_.insert(name);
+            }
+        }
+    }
+    facts_.hostNames = static_cast<int>(hostNames_.size());
+    facts_.hostNamesSeen = !hostNames_.isEmpty();
     // Waited for, so that the icon goes the right way from the start.
     AskHosts(true);
 }
 
 void TStatusNotifierPath::AskHosts(bool wait) {
-    QDBusMessage get =
-        WatcherCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kWatcherInterface << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage get = WatcherProperty(QStringLiteral("IsStatusNotifierHostRegistered"));
     const std::uint64_t question = ++hostsQuestion_;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (wait) {
         const QDBusMessage reply = bus.call(get, QDBus::Block, kStartAnswerMs);
-        TakeHostsAnswer(reply.type() == QDBusMessage::ReplyMessage &&
+        facts_.watcher = reply.type() == QDBusMessage::ReplyMessage;
+        TakeHostsAnswer(facts_.watcher &&
                         reply.arguments().value(0).value<QDBusVariant>().variant().toBool());
         return;
     }
@@ -202,11 +239,42 @@ void TStatusNotifierPath::AskHosts(bool wait) {
 }
 
 void TStatusNotifierPath::TakeHostsAnswer(bool hosts) {
-    hosts_ = hosts;
-    if (showing_ && HostPresent() && !registered_ && registering_ == 0) {
+    facts_.hostRegistered = hosts;
+    if (showing_ && HostPresent() && !facts_.registered && registering_ == 0) {
         Register();
     }
     // Also when the answer is the same: a refusal was forgotten since the question.
+    emit Changed();
+}
+
+void TStatusNotifierPath::AskItems() {
+    if (service_.isEmpty()) {
+        return;  // no icon out: nothing to look for in the list
+    }
+    const std::uint64_t question = ++itemsQuestion_;
+    auto* call = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(
+            WatcherProperty(QStringLiteral("RegisteredStatusNotifierItems"))),
+        this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, question](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                if (question != itemsQuestion_) {
+                    return;  // the icon or the watcher changed meanwhile
+                }
+                const QDBusPendingReply<QDBusVariant> reply = *answered;
+                TakeItemsAnswer(reply.isError() ? QStringList()
+                                                : reply.value().variant().toStringList());
+            });
+}
+
+void TStatusNotifierPath::TakeItemsAnswer(const QStringList& items) {
+    const bool listed = ListsItem(items, service_);
+    if (facts_.registered && facts_.listed && !listed) {
+        // The host dropped the icon: it shows nothing, until the watcher or its hosts change.
+        facts_.refused = true;
+    }
+    facts_.listed = listed;
     emit Changed();
 }
 
@@ -214,25 +282,56 @@ void TStatusNotifierPath::WatcherOwnerChanged(const QString&, const QString&,
                                               const QString& newOwner) {
     // A new watcher knows nothing of the icon, and the old one's answers no longer count.
     ++hostsQuestion_;
+    ++itemsQuestion_;
     ++registration_;
     registering_ = 0;
-    registered_ = false;
-    refused_ = false;
-    if (newOwner.isEmpty()) {
-        hosts_ = false;
-    } else {
+    facts_.watcher = !newOwner.isEmpty();
+    facts_.hostRegistered = false;
+    facts_.registered = false;
+    facts_.listed = false;
+    facts_.refused = false;
+    facts_.hostNamesSeen = !hostNames_.isEmpty();
+    if (facts_.watcher) {
         AskHosts(false);
     }
     emit Changed();
 }
 
+void TStatusNotifierPath::NameOwnerChanged(const QString& name, const QString&,
+                                           const QString& newOwner) {
+    if (!IsStatusNotifierHostName(name)) {
+        return;
+    }
+    if (newOwner.isEmpty()) {
+        hostNames_.remove(name);
+    } else {
+        hostNames_.insert(name);
+        facts_.hostNamesSeen = true;
+        // A new host may show what an earlier one dropped.
+        facts_.refused = false;
+    }
+    HostNamesChanged();
+}
+
+void TStatusNotifierPath::HostNamesChanged() {
+    facts_.hostNames = static_cast<int>(hostNames_.size());
+    if (showing_ && HostPresent() && !facts_.registered && registering_ == 0) {
+        Register();
+    }
+    emit Changed();
+}
+
 void TStatusNotifierPath::HostsChanged() {
-    refused_ = false;
+    facts_.refused = false;
     AskHosts(false);
 }
 
+void TStatusNotifierPath::ItemsChanged() {
+    AskItems();
+}
+
 bool TStatusNotifierPath::HostPresent() const {
-    return hosts_ && !refused_;
+    return StatusNotifierHostThere(facts_);
 }
 
 void TStatusNotifierPath::Show(const QIcon& icon, const QString& tooltip) {
@@ -258,12 +357,13 @@ void TStatusNotifierPath::Show(const QIcon& icon, const QString& tooltip) {
                 kItemPath, item_,
                 QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots)) {
             CloseConnection();
-            refused_ = true;
+            facts_.refused = true;
             emit Changed();
             return;
         }
+        service_ = connection.baseService();
     }
-    if (!registered_ && registering_ == 0) {
+    if (!facts_.registered && registering_ == 0) {
         Register();
     }
 }
@@ -285,10 +385,13 @@ void TStatusNotifierPath::Register() {
                 }
                 registering_ = 0;
                 if (answered->isError()) {
-                    refused_ = true;
-                } else {
-                    registered_ = true;
+                    facts_.refused = true;
+                    emit Changed();
+                    return;
                 }
+                facts_.registered = true;
+                // Held once the watcher lists it: some hosts look the icon over first.
+                AskItems();
                 emit Changed();
             });
 }
@@ -300,8 +403,11 @@ void TStatusNotifierPath::Hide() {
 
 void TStatusNotifierPath::CloseConnection() {
     ++registration_;
+    ++itemsQuestion_;
     registering_ = 0;
-    registered_ = false;
+    facts_.registered = false;
+    facts_.listed = false;
+    service_.clear();
     if (connectionName_.isEmpty()) {
         return;
     }
@@ -311,7 +417,11 @@ void TStatusNotifierPath::CloseConnection() {
 }
 
 bool TStatusNotifierPath::Shown() const {
-    return showing_ && registered_ && HostPresent();
+    return showing_ && StatusNotifierHeld(facts_);
+}
+
+QString TStatusNotifierPath::TakeActivationToken() {
+    return item_ != nullptr ? item_->TakeToken() : QString();
 }
 
 }  // namespace veltrac::platform

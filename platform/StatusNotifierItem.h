@@ -1,23 +1,24 @@
 #pragma once
 
+#include "platform/StatusNotifierHold.h"
 #include "platform/TrayIcon.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
 class QDBusServiceWatcher;
-class QDBusPendingCallWatcher;
 
 namespace veltrac::platform {
 
 class TStatusNotifierItem;
 
-// The notification areas on the session bus (StatusNotifierItem): the watcher's name is
-// followed, and its hosts through its signals, for the whole run. The icon is an object of
-// the program's own on a connection of its own, opened to show it and closed to take it out
-// (a watcher drops an item when its connection goes). Qt's own icon of this kind cannot be
-// used: Qt decides once, when its first icon is made, whether a host exists, and never looks
-// again.
+// The notification areas on the session bus (StatusNotifierItem): the watcher's name, the
+// hosts' own names, the watcher's hosts and its list of items are followed by their signals
+// for the whole run. The icon is an object of the program's own on a connection of its own,
+// opened to show it and closed to take it out (a watcher drops an item when its connection
+// goes). Qt's own icon of this kind cannot be used: Qt decides once, when its first icon is
+// made, whether a host exists, and never looks again.
 class TStatusNotifierPath final : public ITrayPath {
     Q_OBJECT
 public:
@@ -28,28 +29,36 @@ public:
     void Show(const QIcon& icon, const QString& tooltip) override;
     void Hide() override;
     bool Shown() const override;
+    QString TakeActivationToken() override;
 
 private slots:
     void WatcherOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void NameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void HostsChanged();
+    void ItemsChanged();
 
 private:
     // Asks the watcher whether a host is registered; `wait` for the first answer, at start.
     void AskHosts(bool wait);
     void TakeHostsAnswer(bool hosts);
+    // Asks the watcher which items it holds.
+    void AskItems();
+    void TakeItemsAnswer(const QStringList& items);
     void Register();
     void CloseConnection();
+    void HostNamesChanged();
 
     QDBusServiceWatcher* watcher_ = nullptr;
-    bool hosts_ = false;             // a watcher is there with at least one host
-    bool refused_ = false;           // the watcher refused the icon, until it or its hosts change
+    TStatusNotifierFacts facts_;
+    QSet<QString> hostNames_;
     bool showing_ = false;           // asked to show the icon
-    bool registered_ = false;        // the watcher took the icon
     std::uint64_t registering_ = 0;  // the registration awaiting the watcher's answer
     // Answers to calls made before the latest change are stale.
     std::uint64_t hostsQuestion_ = 0;
+    std::uint64_t itemsQuestion_ = 0;
     std::uint64_t registration_ = 0;
     QString connectionName_;  // the icon's connection while it is open
+    QString service_;         // that connection's unique name
     TStatusNotifierItem* item_ = nullptr;
 };
 

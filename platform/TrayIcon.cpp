@@ -53,6 +53,17 @@ bool TTrayIcon::IsInstalled() const {
     return installed_;
 }
 
+QString TTrayIcon::TakeActivationToken() {
+    QString token;
+    for (ITrayPath* path : paths_) {
+        const QString taken = path->TakeActivationToken();
+        if (token.isEmpty()) {
+            token = taken;
+        }
+    }
+    return token;
+}
+
 void TTrayIcon::Follow() {
     ITrayPath* chosen = nullptr;
     for (ITrayPath* path : paths_) {

@@ -18,6 +18,9 @@ public:
     virtual void Install(const QIcon& icon, const QString& tooltip) = 0;
     virtual void Remove() = 0;
     virtual bool IsInstalled() const = 0;
+    // The desktop's activation token that came with the last left press, once; empty when
+    // the host gave none.
+    virtual QString TakeActivationToken() { return {}; }
 
 signals:
     void LeftButtonPressed();
@@ -40,6 +43,7 @@ public:
     virtual void Hide() = 0;
     // The host holds the icon.
     virtual bool Shown() const = 0;
+    virtual QString TakeActivationToken() { return {}; }
 
 signals:
     void Changed();  // HostPresent() or Shown() changed
@@ -57,6 +61,7 @@ public:
     void Install(const QIcon& icon, const QString& tooltip) override;
     void Remove() override;
     bool IsInstalled() const override;
+    QString TakeActivationToken() override;
 
 private:
     // Puts the icon on the preferred path that has a host, and takes it off the others.

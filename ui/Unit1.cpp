@@ -109,9 +109,9 @@ TForm1::TForm1(TServices& services, QWidget* parent)
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
             &TForm1::TrayIconNotify);
-    // A panel that crashes or restarts while the window is hidden would leave no way back
-    // to it: the window comes up as from its icon.
-    connect(&services_.tray, &platform::ITrayIcon::HostGone, this, &TForm1::TrayIconNotify);
+    // A panel that crashes, restarts or drops the icon while the window is hidden would leave
+    // no way back to it: the window comes up as from its icon.
+    connect(&services_.tray, &platform::ITrayIcon::HostGone, this, &TForm1::ShowMainWindow);
 }
 
 TForm1::~TForm1() = default;
@@ -180,16 +180,23 @@ void TForm1::ShowMainWindow() {
 }
 
 void TForm1::TrayIconNotify() {
-    ShowMainWindow();
+    ComeUp(services_.tray.TakeActivationToken());
 }
 
 void TForm1::ComeUp(const QString& activationToken) {
-    services_.activation.BringUp(*this, activationToken, [this] {
-        if (isVisible()) {
-            raise();
-            activateWindow();
-        } else {
+    services_.activation.BringUp(*this, activationToken, [this, &activationToken] {
+        if (!isVisible()) {
             ShowMainWindow();
+            return;
+        }
+        // Minimised from the desktop's title bar or task list, which offer it anyway.
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+        raise();
+        activateWindow();
+        if (activationToken.isEmpty()) {
+            QApplication::alert(this);
         }
     });
 }
@@ -229,6 +236,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit Closed();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Decorations Qt draws itself (on GNOME's Wayland) offer maximising whatever the window's
+    // hints say: the window keeps its one size and place.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm1::CloseWhenFree() {

@@ -84,10 +84,14 @@ signals:
     void Closed();  // the window closed after saving: the program ends
 
 public slots:
-    void TrayIconNotify();  // left press on the notification-area icon
+    // Left press on the notification-area icon: as a request from elsewhere, with the token
+    // the host gave with the press.
+    void TrayIconNotify();
     // A request from elsewhere on the desktop (a second start, a click on the program's
     // notification) vouched for by `activationToken`: the window comes up as from the icon
-    // when hidden, and is raised and given the keyboard in either case.
+    // when hidden, is restored when minimised, and is raised and given the keyboard in every
+    // case. Without a token the desktop is also asked to draw the user's eye to it, since it
+    // may keep the window behind the one the user is in.
     void ComeUp(const QString& activationToken);
     void SbtMinimiserClick();
     void Btvalidation1Click();
@@ -121,7 +125,8 @@ public slots:
     void Imprimetout();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;     // FormClose
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;  // FormKeyUp
 
 private:

@@ -225,7 +225,8 @@ void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
 
     h.form->TrayIconNotify();
     QCOMPARE(ToQt(h.journal),
-             (QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"),
+             (QStringList{QStringLiteral("BringUp:"),
+                          QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"),
                           QStringLiteral("DaysStop"), QStringLiteral("Withdraw")}));
 }
 

@@ -76,6 +76,8 @@ private slots:
     void hideToTrayAndComeBack_data();
     void hideToTrayAndComeBack();
     void hideFollowsTheNotificationArea();
+    void comeUpFromEveryState_data();
+    void comeUpFromEveryState();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
@@ -646,14 +648,61 @@ void MainWindowTest::hideToTrayAndComeBack() {
     h.journal.clear();
     comeBack();
     QVERIFY(h.form->isVisible());
-    QCOMPARE(ToQt(h.journal), (QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
+    // The press is the user's: the window comes up with the desktop's leave to take the keyboard.
+    const QStringList bringUp = hostGone ? QStringList() : QStringList{QStringLiteral("BringUp:")};
+    QCOMPARE(ToQt(h.journal),
+             (bringUp + QStringList{QStringLiteral("ProcessEvents"), kDueMessage, kSound}));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Datejour"))->text(), QStringLiteral("11/03/2003"));
     QCOMPARE(h.Find<QLineEdit>(QStringLiteral("Edit5"))->text(), QStringLiteral("1"));
 
-    // While the window is up, it changes nothing.
+    // While the window is up, the check does not run again.
     h.journal.clear();
     comeBack();
-    QCOMPARE(ToQt(h.journal), QStringList());
+    QCOMPARE(ToQt(h.journal), bringUp);
+}
+
+void MainWindowTest::comeUpFromEveryState_data() {
+    QTest::addColumn<QString>("state");     // "hidden", "minimised" or "shown"
+    QTest::addColumn<bool>("secondStart");  // else a left press on the icon
+    for (const char* state : {"hidden", "minimised", "shown"}) {
+        for (const bool secondStart : {false, true}) {
+            const QByteArray name =
+                QByteArray(state) + (secondStart ? ", a second start" : ", the icon");
+            QTest::newRow(name.constData()) << QString::fromLatin1(state) << secondStart;
+        }
+    }
+}
+
+void MainWindowTest::comeUpFromEveryState() {
+    QFETCH(QString, state);
+    QFETCH(bool, secondStart);
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    h.Start();
+    if (state == QLatin1String("hidden")) {
+        h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
+        QVERIFY(!h.form->isVisible());
+    } else if (state == QLatin1String("minimised")) {
+        // The desktop's task list or title bar offers it, whatever the window asks.
+        h.form->setWindowState(Qt::WindowMinimized);
+        QVERIFY(h.form->isMinimized());
+    }
+    h.journal.clear();
+    if (secondStart) {
+        h.form->ComeUp(QStringLiteral("jeton-1"));
+    } else {
+        h.tray.PressLeftButton(QStringLiteral("jeton-1"));
+    }
+    QVERIFY(h.form->isVisible());
+    QVERIFY(!h.form->isMinimized());
+    // The launcher's or the host's token goes with the request; only a hidden window runs
+    // the check again (no note is due here: the splash's wait).
+    QStringList expected{QStringLiteral("BringUp:jeton-1")};
+    if (state == QLatin1String("hidden")) {
+        expected << QStringLiteral("ProcessEvents") << QStringLiteral("Wait:3500");
+    }
+    QCOMPARE(ToQt(h.journal), expected);
 }
 
 void MainWindowTest::hideFollowsTheNotificationArea() {

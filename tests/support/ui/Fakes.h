@@ -112,7 +112,12 @@ public:
         journal_.push_back("TrayRemove");
     }
     bool IsInstalled() const override { return installed_; }
-    void PressLeftButton() { emit LeftButtonPressed(); }
+    QString TakeActivationToken() override { return std::exchange(token_, QString()); }
+    // A left press, with the activation token the host gives with it (none when empty).
+    void PressLeftButton(const QString& token = {}) {
+        token_ = token;
+        emit LeftButtonPressed();
+    }
     // The notification area goes away, as when the panel crashes.
     void LoseHost() {
         available = false;
@@ -123,6 +128,7 @@ public:
 private:
     Journal& journal_;
     bool installed_ = false;
+    QString token_;
 };
 
 class FakeActivation final : public platform::IWindowActivation {
