@@ -3,7 +3,8 @@
 #include "platform/Termination.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace veltrac::platform {
 
@@ -12,11 +13,17 @@ void TQtEventPump::ProcessEvents() {
 }
 
 void TQtEventPump::Wait(int milliseconds) {
-    if (termination_) {
-        termination_->WaitUnlessStopped(milliseconds);
-        return;
+    QEventLoop pause;
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &pause, &QEventLoop::quit);
+    if (termination_ != nullptr) {
+        QObject::connect(termination_, &TTerminationWatcher::StopRequested, &pause,
+                         &QEventLoop::quit);
     }
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    end.start(milliseconds);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace veltrac::platform

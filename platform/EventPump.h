@@ -3,7 +3,7 @@
 namespace veltrac::platform {
 
 // The start-up check's two waits: letting pending window events run (so that windows are
-// drawn), and a pause that handles no event at all.
+// drawn), and a pause in which the user's input waits.
 class IEventPump {
 public:
     virtual ~IEventPump() = default;
@@ -13,9 +13,12 @@ public:
 
 class TTerminationWatcher;
 
+// The pause keeps answering the display (the compositor's or window manager's ping, exposes,
+// paints) so that no desktop takes the program for hung; the user's keys and clicks are held
+// until it ends and then delivered, as after a pause that handles nothing.
 class TQtEventPump final : public IEventPump {
 public:
-    // With a watcher, a stop request cuts the pause short and is handled at once.
+    // With a watcher, a stop request is handled at once and cuts the pause short.
     explicit TQtEventPump(TTerminationWatcher* termination = nullptr) : termination_(termination) {}
     void ProcessEvents() override;
     void Wait(int milliseconds) override;

@@ -1,13 +1,10 @@
 #include "platform/Termination.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSocketNotifier>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace veltrac::platform {
 
@@ -57,31 +54,6 @@ void TTerminationWatcher::Deliver() {
 void TTerminationWatcher::RequestStop() {
     if (g_fds[0] >= 0) {
         Notify();
-    }
-}
-
-void TTerminationWatcher::WaitUnlessStopped(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return;
-        }
-        if (g_fds[1] < 0) {
-            std::this_thread::sleep_for(left);
-            return;
-        }
-        pollfd request{g_fds[1], POLLIN, 0};
-        const int ready = ::poll(&request, 1, static_cast<int>(left.count()));
-        if (ready > 0) {
-            Deliver();
-            return;
-        }
-        if (ready < 0 && errno != EINTR) {
-            std::this_thread::sleep_for(left);
-            return;
-        }
     }
 }
 

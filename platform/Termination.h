@@ -15,10 +15,6 @@ public:
     explicit TTerminationWatcher(QObject* parent = nullptr);
     ~TTerminationWatcher() override;
 
-    // A pause that handles no event, cut short by a stop request: the request is then
-    // delivered at once, from inside the pause (its handler is expected to end the process).
-    void WaitUnlessStopped(int milliseconds);
-
     // A stop request from any thread, delivered on the event loop as a signal's is.
     static void RequestStop();
 

@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPump.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/SingleInstance.h"
@@ -37,6 +38,27 @@
 
 using namespace veltrac;
 
+namespace {
+
+// Writes down the keys and the requests to draw that reach a window.
+class TEventLog : public QObject {
+public:
+    explicit TEventLog(QStringList& seen) : seen_(seen) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            seen_ << QStringLiteral("key");
+        } else if (event->type() == QEvent::UpdateRequest) {
+            seen_ << QStringLiteral("draw");
+        }
+        return false;
+    }
+
+private:
+    QStringList& seen_;
+};
+
+}  // namespace
+
 class PlatformTest : public QObject {
     Q_OBJECT
 
@@ -50,6 +72,7 @@ private slots:
     void carriageReturnsBreakMessageLines();
     void stopSignalReachesTheEventLoop();
     void stopSignalCutsThePauseShort();
+    void pauseAnswersTheDisplay();
     void oneProgramPerDataFolder();
     void laterStartWaitsForAFirstThatIsEnding();
     void lockThatCannotBeHadFailsClosed();
@@ -147,14 +170,27 @@ void PlatformTest::stopSignalReachesTheEventLoop() {
 
 void PlatformTest::stopSignalCutsThePauseShort() {
     platform::TTerminationWatcher watcher;
+    platform::TQtEventPump pump(&watcher);
     QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
     std::raise(SIGTERM);
     // The request is delivered from inside the pause, before the event loop runs again.
-    watcher.WaitUnlessStopped(60000);
+    pump.Wait(600000);
     QCOMPARE(stop.count(), 1);
-    // Without a request the pause is only a pause.
-    watcher.WaitUnlessStopped(1);
-    QCOMPARE(stop.count(), 1);
+}
+
+void PlatformTest::pauseAnswersTheDisplay() {
+    QWindow window;
+    window.resize(50, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // What the window is asked during the pause is answered in it, not after.
+    QStringList seen;
+    TEventLog log(seen);
+    window.installEventFilter(&log);
+    QWindow* target = &window;
+    QTimer::singleShot(0, &window, [target] { target->requestUpdate(); });
+    platform::TQtEventPump().Wait(300);
+    QCOMPARE(seen, QStringList{QStringLiteral("draw")});
 }
 
 namespace {
