@@ -1,5 +1,7 @@
 #include "dateedit/EzDatePopup.h"
 
+#include "core/ScreenPlacement.h"
+
 #include <QAccessible>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -97,15 +99,28 @@ void TfrmEzDatePopup::PlaceBelow(QWidget& owner) {
     const TCalendarGeometry& g = model_->Geometry();
     const QPoint topLeft = owner.mapToGlobal(QPoint(0, 0));
     const QPoint bottomRight = owner.mapToGlobal(QPoint(owner.width(), owner.height()));
-    QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    // On the screen that holds the most of the edit, within its available area (the primary
+    // first, so that it wins a tie).
+    std::vector<TArea> screens;
+    QList<QScreen*> all = QGuiApplication::screens();
+    all.removeOne(QGuiApplication::primaryScreen());
+    all.prepend(QGuiApplication::primaryScreen());
+    for (const QScreen* s : all) {
+        const QRect r = s->availableGeometry();
+        screens.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    const TArea edit{topLeft.x(), topLeft.y(), bottomRight.x() - topLeft.x(),
+                     bottomRight.y() - topLeft.y()};
+    const int index = ScreenHoldingMost(edit, screens);
+    TArea screen = index >= 0 ? screens[static_cast<std::size_t>(index)] : TArea{};
     // On Wayland no window knows its place on the screen: the popup is placed against its
     // window, and the compositor moves it where the screen's edges require.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        screen = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (index < 0 || QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        screen = TArea{0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     }
     const TPoint place =
         PlaceCalendar({topLeft.x(), topLeft.y()}, {bottomRight.x(), bottomRight.y()}, g.Width(),
-                      g.Height(), screen.width(), screen.height());
+                      g.Height(), screen);
     move(place.x, place.y);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Appearance.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/KeepOnScreen.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/TrayIcon.h"
@@ -45,6 +46,7 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <optional>
 
 namespace veltrac::ui {
@@ -173,10 +175,23 @@ void TForm1::ShowMainWindow() {
     if (splash_) {
         splash_->CheckOver();
     }
+    // Where the user sees it: its place if that fits a screen (a monitor may have gone, or
+    // the scale changed, while it was hidden).
+    platform::KeepOnScreen(*this);
     show();
     raise();
     activateWindow();
     showing_ = false;
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager's frame is known once the window is up: with it, the window may no
+    // longer fit where it was placed.
+    if (!placedWithFrame_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        placedWithFrame_ = true;
+        platform::KeepOnScreen(*this);
+    }
 }
 
 void TForm1::TrayIconNotify() {

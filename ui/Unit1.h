@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLineEdit;
+class QMoveEvent;
 class QTabWidget;
 
 namespace veltrac {
@@ -128,6 +129,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;  // FormClose
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;  // FormKeyUp
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The window-side operations of the two due-date flows.
@@ -196,6 +198,8 @@ private:
     TNoteBook book_;
     ISplash* splash_ = nullptr;
     bool showing_ = false;
+    // Whether the window was kept on screen with its frame, once the frame was known.
+    bool placedWithFrame_ = false;
     // Characters written "?" by the last save, and whether the user was told in this run.
     std::size_t replacedInLastSave_ = 0;
     bool toldReplaced_ = false;

@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "platform/Appearance.h"
+#include "platform/KeepOnScreen.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 
@@ -41,10 +42,12 @@ TSplash::TSplash(QWidget* parent)
     SetColors(label, QColor(Qt::red), platform::kTextOnFixed);
     setAccessibleName(label->text());
 
+    platform::KeepOnScreen(*this);
     show();
 }
 
 void TSplash::ShowNow() {
+    platform::KeepOnScreen(*this);
     show();
     raise();
     // Wait, briefly and without taking user input, for the window to be on screen, then

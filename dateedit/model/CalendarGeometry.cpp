@@ -1,5 +1,6 @@
 #include "dateedit/model/CalendarGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrac {
@@ -41,14 +42,19 @@ bool PointInRect(const TRect& rect, int x, int y) {
 }
 
 TPoint PlaceCalendar(TPoint clientTopLeft, TPoint clientBottomRight, int width, int height,
-                     int screenWidth, int screenHeight) {
+                     const TArea& screen) {
+    const long long right = static_cast<long long>(screen.x) + screen.width;
+    const long long bottom = static_cast<long long>(screen.y) + screen.height;
     TPoint p{clientTopLeft.x + 1, clientBottomRight.y + 1};
-    if (screenWidth < p.x + width) {
-        p.x = screenWidth - width - 1;
+    if (right < static_cast<long long>(p.x) + width) {
+        p.x = static_cast<int>(right - width - 1);
     }
-    if (screenHeight < p.y + height) {
+    if (bottom < static_cast<long long>(p.y) + height) {
         p.y = clientTopLeft.y - height;
     }
+    // On a screen too small for it either way, its top-left corner stays on the screen.
+    p.x = std::max(p.x, screen.x);
+    p.y = std::max(p.y, screen.y);
     return p;
 }
 

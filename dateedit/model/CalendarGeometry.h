@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenPlacement.h"
+
 namespace veltrac {
 
 // A rectangle in window pixels; right and bottom are one past the last pixel.
@@ -54,10 +56,11 @@ private:
 bool PointInRect(const TRect& rect, int x, int y);
 
 // Top-left corner of the calendar window for an edit whose client area runs from
-// `clientTopLeft` to `clientBottomRight` (one past the last pixel), in screen coordinates:
-// below the edit, or above it when the screen is too short, and pushed left to end one
-// pixel before the screen's right edge.
+// `clientTopLeft` to `clientBottomRight` (one past the last pixel), in desktop coordinates, on
+// `screen` (the available area of the screen that holds the most of the edit): below the edit,
+// or above it when the space below is too short, and pushed left to end one pixel before the
+// screen's right edge; never beyond the screen's left or top edge.
 TPoint PlaceCalendar(TPoint clientTopLeft, TPoint clientBottomRight, int width, int height,
-                     int screenWidth, int screenHeight);
+                     const TArea& screen);
 
 }  // namespace veltrac

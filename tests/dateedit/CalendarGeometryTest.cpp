@@ -72,7 +72,47 @@ TEST(CalendarGeometry, PlacedBelowAboveOrPushedLeft) {
         {"pushed left", {848, 200}, {945, 221}, {847, 222}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PlaceCalendar(c.topLeft, c.bottomRight, 176, 138, 1024, 800), c.expected)
+        EXPECT_EQ(PlaceCalendar(c.topLeft, c.bottomRight, 176, 138, {0, 0, 1024, 800}), c.expected)
+            << c.what;
+    }
+}
+
+TEST(CalendarGeometry, PlacedOnTheScreenOfItsEdit) {
+    struct {
+        const char* what;
+        TPoint topLeft, bottomRight;
+        TArea screen;
+        TPoint expected;
+    } const cases[] = {
+        // A 1024x768 monitor at +0+256 beside a 1280x1024 one at +1024+0.
+        {"below the edit, on a screen lower down",
+         {100, 700},
+         {197, 721},
+         {0, 256, 1024, 768},
+         {101, 722}},
+        {"above when too low for that screen",
+         {100, 950},
+         {197, 971},
+         {0, 256, 1024, 768},
+         {101, 812}},
+        {"pushed left at the right edge of the left screen",
+         {900, 300},
+         {997, 321},
+         {0, 256, 1024, 768},
+         {847, 322}},
+        {"on the right screen, at its own right edge",
+         {2200, 300},
+         {2297, 321},
+         {1024, 0, 1280, 1024},
+         {2127, 322}},
+        {"a screen too short for it either way: its top on the screen",
+         {100, 50},
+         {197, 71},
+         {0, 0, 683, 150},
+         {101, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceCalendar(c.topLeft, c.bottomRight, 176, 138, c.screen), c.expected)
             << c.what;
     }
 }

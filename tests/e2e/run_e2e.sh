@@ -5,9 +5,11 @@
 # is a headless sway instead, whose bar hosts the tray icons: the compositor, the buses, the
 # test and the program then run as an ordinary user (as root, the e2e user), on a copy of the
 # installed program and of the test. --no-tray leaves the tray host out (a test adds it later).
+# --screen WxH gives the X server a screen of that size instead of 1280x1024.
 # Every service, and every process the test leaves behind, is stopped by its process id
 # however the test ends.
-# Usage: run_e2e.sh [--sound] [--printer] [--wayland] [--no-tray] INSTALL_DIR TEST_SCRIPT
+# Usage: run_e2e.sh [--sound] [--printer] [--wayland] [--no-tray] [--screen WxH] INSTALL_DIR
+#            TEST_SCRIPT
 #            [ARTIFACT_DIR]
 set -u
 
@@ -30,6 +32,10 @@ while [[ ${1:-} == --* ]]; do
     --printer) printer=1 ;;
     --wayland) wayland=1 ;;
     --no-tray) tray_option=--no-tray ;;
+    --screen)
+        shift
+        export DESKTOP_XVFB_SCREEN=$1
+        ;;
     *)
         echo "run_e2e.sh: unknown option $1" >&2
         exit 2

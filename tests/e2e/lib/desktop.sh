@@ -145,7 +145,7 @@ _desktop_start_x() {
         # The server must not inherit the lock, or it would hold it for its whole life.
         # -noreset: by default it resets when its last client leaves, and refuses
         # connections for a moment while it does.
-        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        Xvfb ":$display" -screen 0 "${DESKTOP_XVFB_SCREEN:-1280x1024}x24" -nolisten tcp -noreset \
             {DESKTOP_X_LOCK}>&- >"$DESKTOP_DIR/xvfb.log" 2>&1 &
         DESKTOP_XVFB_PID=$!
         export DISPLAY=:$display

@@ -777,9 +777,10 @@ class Program:
         log.close()
         return process
 
-    def start(self, now):
-        """Starts the program with the clock set to `now` ("YYYY-MM-DD hh:mm:ss"), running."""
-        self.process = self._launch(now, self.log_path)
+    def start(self, now, extra_env=None):
+        """Starts the program with the clock set to `now` ("YYYY-MM-DD hh:mm:ss"), running,
+        with these variables added to its environment."""
+        self.process = self._launch(now, self.log_path, extra_env)
         self.pid_file.write_text(str(self.process.pid))
 
     def start_another(self, now, extra_env=None):
@@ -886,6 +887,16 @@ class Program:
     def splash_mapped(self):
         return any(self.x.is_mapped(w) for w in
                    self.x.program_windows(self.process.pid, "_NET_WM_WINDOW_TYPE_SPLASH"))
+
+    def splash_rect(self):
+        """Where the splash window lies on the screen (x, y, width, height), or None while
+        it is not on screen."""
+        for window in self.x.program_windows(self.process.pid, "_NET_WM_WINDOW_TYPE_SPLASH"):
+            if self.x.is_mapped(window):
+                geometry = window.get_geometry()
+                place = window.translate_coords(self.x.root, 0, 0)
+                return (-place.x, -place.y, geometry.width, geometry.height)
+        return None
 
     def splash_colours(self):
         """The colours the splash window shows while it is on screen, or None."""
