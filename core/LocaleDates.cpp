@@ -1,5 +1,6 @@
 #include "core/LocaleDates.h"
 
+#include "core/Cp1252.h"
 #include "core/DateTime.h"
 
 #include <cstdio>
@@ -21,6 +22,20 @@ TLocaleDates TLocaleDates::French() {
 TLocaleDates TLocaleDates::FromShortPattern(std::string_view pattern,
                                             const std::array<std::string, 12>& shortMonths,
                                             const std::array<std::string, 12>& longMonths) {
+    if (auto read = TryFromShortPattern(pattern, shortMonths, longMonths)) {
+        return *std::move(read);
+    }
+    // The French form for a pattern we cannot read, its order included, or dates would be
+    // written in one order and read in another.
+    TLocaleDates l = French();
+    l.shortMonthNames = shortMonths;
+    l.longMonthNames = longMonths;
+    return l;
+}
+
+std::optional<TLocaleDates> TLocaleDates::TryFromShortPattern(
+    std::string_view pattern, const std::array<std::string, 12>& shortMonths,
+    const std::array<std::string, 12>& longMonths) {
     struct Field {
         char letter;
         std::size_t count;
@@ -58,11 +73,8 @@ TLocaleDates TLocaleDates::FromShortPattern(std::string_view pattern,
         ++i;
     }
 
-    TLocaleDates l = French();
-    l.shortMonthNames = shortMonths;
-    l.longMonthNames = longMonths;
     if (found != 3 || separator.empty()) {
-        return l;  // keeps the French form for a pattern we cannot read
+        return std::nullopt;
     }
     std::string order;
     std::string out;
@@ -91,13 +103,17 @@ TLocaleDates TLocaleDates::FromShortPattern(std::string_view pattern,
     } else if (order == "yMd") {
         fieldOrder = TDateFieldOrder::YMD;
     } else {
-        return l;
+        return std::nullopt;
     }
-    // A separator made of pattern letters cannot be written back unquoted: keep French, its
-    // order included, or dates would be written in one order and read in another.
-    if (separator.find_first_of("dMy'") != std::string::npos) {
-        return l;
+    // A separator made of pattern letters cannot be written back unquoted, nor one the
+    // settings file cannot hold (the direction marks of some locales): its dates would be
+    // saved with "?" in them, and never read again.
+    if (separator.find_first_of("dMy'") != std::string::npos || !IsCp1252Representable(separator)) {
+        return std::nullopt;
     }
+    TLocaleDates l;
+    l.shortMonthNames = shortMonths;
+    l.longMonthNames = longMonths;
     l.order = fieldOrder;
     l.shortDateFormat = out;
     l.separator = separator;

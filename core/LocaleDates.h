@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,15 @@ struct TLocaleDates {
 
     // Builds the description from a locale's short date pattern: its field order and
     // separator are kept, a month written as a name becomes digits and the year always gets
-    // four digits, so that a stored date never loses its century.
+    // four digits, so that a stored date never loses its century. A pattern that cannot be
+    // read and written back as it is read gives the French form.
     static TLocaleDates FromShortPattern(std::string_view pattern,
                                          const std::array<std::string, 12>& shortMonths,
                                          const std::array<std::string, 12>& longMonths);
+    // The same, with nullopt for such a pattern.
+    static std::optional<TLocaleDates> TryFromShortPattern(
+        std::string_view pattern, const std::array<std::string, 12>& shortMonths,
+        const std::array<std::string, 12>& longMonths);
 };
 
 // Formats a whole day number with a pattern. The day must lie in years 1 to 9999.

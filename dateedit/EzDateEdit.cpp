@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace veltrac {
 
 TEzDateEdit::TEzDateEdit(const TEzDateEnvironment& environment, QWidget* parent)
@@ -117,14 +119,22 @@ bool TEzDateEdit::LeavesForAnotherControl(const QFocusEvent& event) const {
     return next != nullptr && next != this && next != button_ && next->window() == window();
 }
 
+void TEzDateEdit::focusInEvent(QFocusEvent* event) {
+    entered_ = true;
+    QLineEdit::focusInEvent(event);
+}
+
 void TEzDateEdit::focusOutEvent(QFocusEvent* event) {
-    if (!LeavesForAnotherControl(*event)) {
+    const bool wasIn = std::exchange(entered_, false);
+    if (!wasIn || !LeavesForAnotherControl(*event)) {
         QLineEdit::focusOutEvent(event);
         return;
     }
     if (const auto error = RunForUser([this] { ValidateDate(text()); })) {
         // The rejected text stays and the user is put back in it; the error box comes once
-        // the focus change is over, as for any error of an event handler.
+        // the focus change is over, as for any error of an event handler. The field the
+        // focus was going to loses it again before it was ever in it, so it validates
+        // nothing: two rejected fields cannot hand the focus back and forth for ever.
         setFocus(Qt::OtherFocusReason);
         QTimer::singleShot(0, this, [this, message = *error] { environment_.showError(message); });
         return;

@@ -71,6 +71,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -88,6 +89,9 @@ private:
     TEzDateOrder dateOrder_ = fdo_MDY;
     TEzDateRequiredFields requiredFields_{fdr_Month, fdr_Day};
     QString todayString_ = QStringLiteral("/");
+    // Whether the focus came in since it last went out: only then is losing it a leave. A
+    // field handed the focus on the way to another never had the user in it.
+    bool entered_ = false;
 };
 
 }  // namespace veltrac

@@ -45,7 +45,9 @@ void SetUpHiddenPage(QWidget* page, const QString& name) {
 }
 
 void ConfigureDateEdit(TEzDateEdit* edit) {
-    edit->SetDateOrder(fdo_DMY);
+    // Read in the order the run writes its dates in: a date shown, stored or picked then
+    // reads back as the same day, whichever order the locale puts first.
+    edit->SetDateOrder(static_cast<TEzDateOrder>(edit->Environment().locale.order));
     edit->SetRequiredFields({fdr_Month, fdr_Day});
     edit->SetTodayString(QStringLiteral("/"));
     // Its text goes into the settings file, which holds Windows-1252 only.

@@ -25,8 +25,9 @@ QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect
 // A page reached from the toolbar only, in the pages' colour.
 void SetUpHiddenPage(QWidget* page, const QString& name);
 
-// Every date field of the window reads day, month, year, needs day and month, takes "/" for
-// today, and refuses the characters the settings file cannot hold.
+// Every date field of the window reads day, month and year in the order of the run's short
+// date form, needs day and month, takes "/" for today, and refuses the characters the
+// settings file cannot hold.
 void ConfigureDateEdit(TEzDateEdit* edit);
 
 // Writes a field's text without running its change handler; says whether it changed.

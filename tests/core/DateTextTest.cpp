@@ -118,17 +118,21 @@ TEST(DateText, FollowsTheLocaleOrderAndSeparator) {
 }
 
 TEST(DateText, UnwritableSeparatorKeepsTheWholeFrenchForm) {
-    // The separator holds a pattern letter: the French form is kept whole, its day-month-year
-    // order included, so that a written date reads back as itself.
+    // The separator holds a pattern letter or a character the settings file cannot hold (the
+    // right-to-left marks of ar_EG): the French form is kept whole, its day-month-year order
+    // included, so that a written date reads back as itself.
     TFixedClock clock(*TryEncodeDate(2003, 2, 14));
     const std::array<std::string, 12> none{};
-    const TDateText dates(TLocaleDates::FromShortPattern("yyyy'y'MM'y'dd", none, none), clock);
-    EXPECT_EQ(dates.Locale().shortDateFormat, "dd/MM/yyyy");
-    EXPECT_EQ(dates.Locale().separator, "/");
-    EXPECT_EQ(dates.Locale().order, TDateFieldOrder::DMY);
-    const std::int32_t day = *TryEncodeDate(2003, 2, 4);
-    EXPECT_EQ(dates.ToText(day), "04/02/2003");
-    EXPECT_EQ(dates.TryToDay(dates.ToText(day)), day);
+    for (const char* pattern : {"yyyy'y'MM'y'dd", "d\u200F/M\u200F/yyyy", "yyyy\u5E74M\u6708d"}) {
+        const TDateText dates(TLocaleDates::FromShortPattern(pattern, none, none), clock);
+        EXPECT_EQ(dates.Locale().shortDateFormat, "dd/MM/yyyy") << pattern;
+        EXPECT_EQ(dates.Locale().separator, "/") << pattern;
+        EXPECT_EQ(dates.Locale().order, TDateFieldOrder::DMY) << pattern;
+        EXPECT_FALSE(TLocaleDates::TryFromShortPattern(pattern, none, none).has_value());
+        const std::int32_t day = *TryEncodeDate(2003, 2, 4);
+        EXPECT_EQ(dates.ToText(day), "04/02/2003") << pattern;
+        EXPECT_EQ(dates.TryToDay(dates.ToText(day)), day) << pattern;
+    }
 }
 
 TEST(DateText, FormatsWithPatterns) {

@@ -59,6 +59,8 @@ private slots:
     void leavingValidates_data();
     void leavingValidates();
     void rejectedTextStaysWithFocusBack();
+    void twoRejectedFieldsTakeTheFocusBackOnce_data();
+    void twoRejectedFieldsTakeTheFocusBackOnce();
     void blankRejectedWhenNotAllowed();
     void failuresOfChangeHandlers();
     void onGetTextReplacesText();
@@ -179,6 +181,51 @@ void EzDateEditTest::rejectedTextStaysWithFocusBack() {
         QTRY_COMPARE(errors_, QStringList{c.message});
     }
     QCOMPARE(exits.count(), 0);
+}
+
+void EzDateEditTest::twoRejectedFieldsTakeTheFocusBackOnce_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("click") << true << false;
+    QTest::newRow("tab") << false << false;
+    QTest::newRow("click from a read-only field") << true << true;
+}
+
+// Two fields whose texts their order rejects, as a year-first date shown in a day-first
+// field: leaving one for the other must not hand the focus back and forth without end.
+void EzDateEditTest::twoRejectedFieldsTakeTheFocusBackOnce() {
+    QFETCH(bool, byMouse);
+    QFETCH(bool, readOnly);
+    auto* second = new TEzDateEdit(environment_, window_.get());
+    second->setObjectName("DatN2");
+    window_->layout()->addWidget(second);
+    second->show();
+    QWidget::setTabOrder(edit_, second);
+    edit_->setReadOnly(readOnly);
+    edit_->setText("2026-01-03");
+    second->setText("2026-01-03");
+    QSignalSpy exits(edit_, &TEzDateEdit::OnExit);
+    QSignalSpy secondExits(second, &TEzDateEdit::OnExit);
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        edit_->setFocus(Qt::TabFocusReason);
+        QVERIFY(edit_->hasFocus());
+        if (byMouse) {
+            QTest::mouseClick(second, Qt::LeftButton);
+        } else {
+            QTest::keyClick(edit_, Qt::Key_Tab);
+        }
+        QVERIFY(edit_->hasFocus());
+        QTRY_COMPARE(errors_.size(), attempt);
+        QCoreApplication::processEvents();
+        QCOMPARE(errors_.size(), attempt);
+        QCOMPARE(errors_.last(), QString("Invalid Day \"2026\""));
+    }
+    QCOMPARE(edit_->text(), QString("2026-01-03"));
+    QCOMPARE(second->text(), QString("2026-01-03"));
+    QCOMPARE(second->Date(), 0.0);
+    QCOMPARE(exits.count(), 0);
+    QCOMPARE(secondExits.count(), 0);
 }
 
 void EzDateEditTest::blankRejectedWhenNotAllowed() {
