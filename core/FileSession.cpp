@@ -44,6 +44,7 @@ TLitConfigResult TFileSession::Read(TNoteBook& book) {
     notes_ = TFileState();
     settings_ = TFileState();
     notesDroppedFrom_.reset();
+    unreadDates_.clear();
     notes_.known = TFileState::TKnown::NotRead;
     settings_.known = TFileState::TKnown::NotRead;
     if (IsUnusedFolder(folder_)) {
@@ -69,7 +70,8 @@ TLitConfigResult TFileSession::Read(TNoteBook& book) {
     } else if (Present(SettingsPath())) {
         settings_.error = NotReadMessage(content, SettingsPath());
     }
-    LireReglages(book, content.state == TState::Read ? content.bytes : std::string());
+    unreadDates_ =
+        LireReglages(book, content.state == TState::Read ? content.bytes : std::string());
     if (notesError) {
         throw EFileError(*notesError);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AtomicFile.h"
+#include "core/DateForm.h"
 #include "core/NoteBook.h"
 
 #include <cstddef>
@@ -44,6 +45,8 @@ public:
     TLitConfigResult Read(TNoteBook& book);
     // The settings file's error of the reading, when it was there but not read.
     const std::optional<std::string>& SettingsError() const { return settings_.error; }
+    // The due dates of the reading that no known date form reads (ConvertStoredDates).
+    const std::vector<TUnreadDate>& UnreadDates() const { return unreadDates_; }
 
     // SauveConfig: the notes file, then the settings file. Before a file is replaced:
     // - one not read at start is kept as its ".bak" (a save fails while it still cannot be
@@ -98,6 +101,7 @@ private:
     TFileState settings_;
     // The notes file as read, when its reading dropped lines: kept by the first save.
     std::optional<std::string> notesDroppedFrom_;
+    std::vector<TUnreadDate> unreadDates_;
     std::vector<std::string> notices_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/Cp1252.h"
+#include "core/DateForm.h"
 #include "core/Errors.h"
 #include "core/FileSession.h"
 #include "core/NotesFile.h"
@@ -31,7 +32,7 @@ bool Present(const std::filesystem::path& path) {
 
 }  // namespace
 
-void LireReglages(TNoteBook& book, std::string_view bytes) {
+std::vector<TUnreadDate> LireReglages(TNoteBook& book, std::string_view bytes) {
     const TProfileFile ini(bytes);
     book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
     book.Edval = ini.ReadString(kValeurSection, kValeurEcheance, "");
@@ -45,8 +46,11 @@ void LireReglages(TNoteBook& book, std::string_view bytes) {
     for (int k = 1; k <= kNoteCount; ++k) {
         book.Note(k).Titre = ini.ReadString(kTitreSection, TitreKey(k), "");
     }
+    std::vector<TUnreadDate> unread = ConvertStoredDates(
+        book, ini.Read(date_form_keys::kSection, date_form_keys::kShortDateFormat));
     book.ActualiserTitresImpression();
     book.ChoisirRappel(ini.ReadInteger(kConfigurationSection, kRappel, kRappelParDefaut));
+    return unread;
 }
 
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder) {
@@ -93,6 +97,9 @@ std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_
         book.RappelIndex >= 0 && book.RappelIndex < static_cast<int>(kRappelChoices.size());
     ini.WriteInteger(kConfigurationSection, kRappel,
                      choiceMade ? book.RappelIndex : kRappelParDefaut);
+    // The form the dates above are written in, for a start under another locale.
+    ok = ok && ini.WriteString(date_form_keys::kSection, date_form_keys::kShortDateFormat,
+                               book.Dates().Locale().shortDateFormat);
     if (!ok) {
         return std::nullopt;
     }

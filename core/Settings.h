@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DateForm.h"
 #include "core/NoteBook.h"
 
 #include <filesystem>
@@ -48,8 +49,9 @@ struct TLitConfigResult {
 // (TFileSession::Read is the start's own, which also keeps what the saves must know.)
 TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder);
 
-// The settings part of reading, from the settings file's bytes (empty: every default).
-void LireReglages(TNoteBook& book, std::string_view bytes);
+// The settings part of reading, from the settings file's bytes (empty: every default). The
+// dates come in the run's form (ConvertStoredDates); those no known form reads are returned.
+std::vector<TUnreadDate> LireReglages(TNoteBook& book, std::string_view bytes);
 
 // Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
 bool IsUnusedFolder(const std::filesystem::path& folder);
@@ -80,7 +82,7 @@ struct TSavableBook {
 std::optional<TSavableBook> SavableBook(const TNoteBook& book);
 
 // The settings file's bytes for the book: `old` (the file as it is) with the 21 keys written
-// into it. nullopt when a value cannot be written in Windows-1252.
+// into it, and the form of its dates. nullopt when a value cannot be written in Windows-1252.
 std::optional<std::string> SettingsFileBytes(const TNoteBook& book, std::string_view old);
 
 }  // namespace veltrac

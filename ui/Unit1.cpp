@@ -4,6 +4,7 @@
 // they open, printing and the help are in Unit1ToolbarPages.cpp.
 #include "ui/Unit1.h"
 
+#include "core/DateForm.h"
 #include "core/Errors.h"
 #include "core/FileSession.h"
 #include "core/Settings.h"
@@ -139,14 +140,20 @@ void TForm1::FormCreate() {
     }
     ShowBook();
     const std::optional<std::string>& settingsError = services_.files.SettingsError();
-    if (readError || settingsError) {
-        // A settings file that could not be read is a failed reading too, reported after the
-        // notes file's.
-        for (const auto& error : {readError, settingsError}) {
-            if (error) {
-                services_.dialogs.ShowError(*error);
-            }
+    const std::vector<TUnreadDate>& unreadDates = services_.files.UnreadDates();
+    // A settings file that could not be read is a failed reading too, reported after the
+    // notes file's; then the due dates that no date form reads, with their notes.
+    for (const auto& error : {readError, settingsError}) {
+        if (error) {
+            services_.dialogs.ShowError(*error);
         }
+    }
+    if (!unreadDates.empty()) {
+        services_.dialogs.ShowError(UnreadDatesMessage(book_, unreadDates));
+    }
+    // The normalisation would stop at an unread date, changing nothing: it was reported
+    // above, with its note, instead.
+    if (readError || settingsError || !unreadDates.empty()) {
         // The settings were read: their colour and font apply as on any start.
         RunHandler([this] { ChargerOptionsNotes(); });
     } else {

@@ -99,10 +99,15 @@ void MainWindowTest::startUpOrder_data() {
         << QStringList{QStringLiteral("Error:Impossible d'ouvrir le fichier %1/Notes.not"), kTray,
                        QStringLiteral("ProcessEvents"), QStringLiteral("Wait:3500")}
         << false << false;
+    // Told with its note and what to do, in place of the normalisation's bare message.
     QTest::newRow("invalid date: reported, icon installed, check still run")
         << true << Settings({{3, QStringLiteral("31/02/2003")}})
-        << QStringList{QStringLiteral("Error:'31/02/2003' n'est pas une date correcte"), kTray,
-                       QStringLiteral("Error:'31/02/2003' n'est pas une date correcte")}
+        << QStringList{QStringLiteral("Error:L'échéance « 31/02/2003 » de la note 3 n'est pas une "
+                                      "date que Veltrac sache lire (il les écrit ainsi : "
+                                      "10/03/2003). Indiquez-la de nouveau sur la page de la "
+                                      "note, puis validez : d'ici là, Veltrac ne peut signaler "
+                                      "aucune note à échéance."),
+                       kTray, QStringLiteral("Error:'31/02/2003' n'est pas une date correcte")}
         << true << true;
     QTest::newRow("note 2 due") << true
                                 << Settings({{2, QStringLiteral("11/03/2003")}},

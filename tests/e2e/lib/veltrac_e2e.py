@@ -113,8 +113,10 @@ CLWINDOWTEXT = -2147483640
 
 
 def settings_lines(datejour, dates, titles, rappel=1, edval=None, couleur_fond=CLBTNFACE,
-                   police="MS Sans Serif", couleur_police=CLWINDOWTEXT, taille=8):
-    """The settings file in the order the program writes it into an empty folder."""
+                   police="MS Sans Serif", couleur_police=CLWINDOWTEXT, taille=8,
+                   date_form="dd/MM/yyyy"):
+    """The settings file in the order the program writes it into an empty folder; its dates
+    in `date_form`, the form it records last (None: a file that records none)."""
     reminder_leads = {0: "1", 1: "2", 2: "5", 3: "15", 4: "30"}
     if edval is None:
         edval = reminder_leads[rappel]
@@ -129,6 +131,8 @@ def settings_lines(datejour, dates, titles, rappel=1, edval=None, couleur_fond=C
     lines.append("[Titre Note]")
     lines += [f"Titre {k}={titles.get(k, '')}" for k in range(1, NOTE_COUNT + 1)]
     lines += ["[CONFIGURATION]", f"Rappel d'écheance={rappel}"]
+    if date_form is not None:
+        lines += ["[Dates]", f"ShortDateFormat={date_form}"]
     return lines
 
 

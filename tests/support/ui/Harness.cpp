@@ -33,9 +33,9 @@ QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& 
     return lines;
 }
 
-Harness::Harness()
+Harness::Harness(TLocaleDates locale)
     : clock(Day(2003, 3, 10)),
-      dates(TLocaleDates::French(), clock),
+      dates(std::move(locale), clock),
       services{dates, dialogs,         sound,   shell, tray,      activation,
                pump,  standardDialogs, printer, files, dir.path()} {
     // The window measures its text in the faces the program asks for, whatever fonts the

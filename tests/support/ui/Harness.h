@@ -18,10 +18,10 @@
 namespace veltrac::test {
 
 // A main window on fake desktop services, its data files in a fresh folder, today fixed at
-// 10 March 2003 in the French short date form.
+// 10 March 2003, in the French short date form unless another is given.
 class Harness {
 public:
-    Harness();
+    explicit Harness(TLocaleDates locale = TLocaleDates::French());
     ~Harness();
 
     // Writes a data file; the text is UTF-8 and lands as Windows-1252 with CR LF line ends.
