@@ -34,10 +34,12 @@ QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& 
 }
 
 Harness::Harness(TLocaleDates locale)
-    : clock(Day(2003, 3, 10)),
-      dates(std::move(locale), clock),
-      services{dates, dialogs,         sound,   shell, tray,      activation,
-               pump,  standardDialogs, printer, files, dir.path()} {
+    : clock(Day(2003, 3, 10)), dates(std::move(locale), clock), services{dates,     dialogs,
+                                                                         sound,     shell,
+                                                                         tray,      activation,
+                                                                         pump,      standardDialogs,
+                                                                         printer,   files,
+                                                                         dir.path()} {
     // The window measures its text in the faces the program asks for, whatever fonts the
     // machine has: as the program does, its look-alikes stand in for the missing ones.
     platform::InstallFontSubstitutions();
