@@ -25,8 +25,8 @@ void KeepOnScreen(QWidget& window) {
         return;
     }
     const QRect frame = window.frameGeometry();
-    const TArea placed =
-        KeepOnScreens({frame.x(), frame.y(), frame.width(), frame.height()}, AvailableScreenAreas());
+    const TArea placed = KeepOnScreens({frame.x(), frame.y(), frame.width(), frame.height()},
+                                       AvailableScreenAreas());
     if (placed.x != frame.x() || placed.y != frame.y()) {
         window.move(placed.x, placed.y);
     }

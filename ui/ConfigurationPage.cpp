@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace veltrac::ui {
 
@@ -63,6 +64,18 @@ void TConfigurationPage::MakeControls() {
                   QStringLiteral("Choisir la police de caractéres des Notes"), QRect(64, 46, 0, 0));
     fontLabel->setFont(WindowFont(11, true));
     SetColors(fontLabel, QColor(), QColor(Qt::white));
+}
+
+void TConfigurationPage::ShowOptions(const TNoteBook& book) {
+    SetBackground(PanColor, platform::ToQColor(book.CouleurFond));
+    PanFont->setFont(
+        platform::PointFont(QString::fromStdString(book.PoliceNom), book.PoliceTaille));
+    SetColors(PanFont, QColor(), platform::ToQColor(book.PoliceCouleur));
+}
+
+void TConfigurationPage::ShowReminder(const TNoteBook& book) {
+    const QSignalBlocker quiet(RadioGroup1);
+    RadioGroup1->SetItemIndex(book.RappelIndex);
 }
 
 }  // namespace veltrac::ui

@@ -4,6 +4,10 @@
 
 class QPushButton;
 
+namespace veltrac {
+class TNoteBook;
+}
+
 namespace veltrac::ui {
 
 class TRadioGroup;
@@ -14,6 +18,11 @@ class TConfigurationPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TConfigurationPage(QWidget* parent = nullptr);
+
+    // The swatch and the sample show the notes' options; the reminder choice, without its
+    // handler, the book's (the page must be made).
+    void ShowOptions(const TNoteBook& book);
+    void ShowReminder(const TNoteBook& book);
 
     // Null until the page is made.
     TRadioGroup* RadioGroup1 = nullptr;

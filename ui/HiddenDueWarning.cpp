@@ -49,7 +49,7 @@ void THiddenDueWarning::DayMayHaveChanged() {
         return;
     }
     day_ = today;
-    const TNoteBook& book = form_.Book();
+    const TNoteBook& book = form_.Notes().Book();
     std::vector<int> due;
     try {
         due = DueNotesOn(book, today);

@@ -12,7 +12,6 @@
 
 #include <QLineEdit>
 #include <QToolButton>
-#include <utility>
 
 namespace veltrac::ui {
 
@@ -20,33 +19,44 @@ namespace {
 
 constexpr int kTitleLimit = 12;
 
-// A field's text written quietly (SetTextQuietly), or kept until the field is made; says
-// whether it changed.
-bool ShowQuietly(QLineEdit* edit, QString& kept, const QString& text) {
-    if (edit != nullptr) {
-        return SetTextQuietly(edit, text);
-    }
-    return std::exchange(kept, text) != text;
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
 }
 
 }  // namespace
 
-TNotePage::TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent)
-    : TLazyPage(parent), note_(note), dateEdits_(dateEdits) {
+TNotePage::TNotePage(int note, TNoteBookController& notes, const TEzDateEnvironment& dateEdits,
+                     QWidget* parent)
+    : TLazyPage(parent), note_(note), notes_(notes), dateEdits_(dateEdits) {
     Name(this, QStringLiteral("TabSheet") + QString::number(note), true);
     SetBackground(this, platform::ToQColor(clBtnFace));
 }
 
-bool TNotePage::ShowTitleQuietly(const QString& text) {
-    return ShowQuietly(Titre, title_, text);
+void TNotePage::Show(TNoteField field) {
+    const TNoteSlot& slot = notes_.Book().Note(note_);
+    switch (field) {
+        case TNoteField::Title:
+            SetTextQuietly(Titre, Q(slot.Titre));
+            break;
+        case TNoteField::DueDate:
+            SetTextQuietly(DatN, Q(slot.Echeance));
+            break;
+        case TNoteField::DaysLeft:
+            SetTextQuietly(Edit, Q(slot.JoursRestants));
+            break;
+        case TNoteField::Text:
+            Memo->ShowStoredText(TextOfLines(notes_.StoredText(note_)));
+            break;
+        case TNoteField::Highlight:
+            break;  // the page's tab shows it
+    }
 }
 
-bool TNotePage::ShowDueDateQuietly(const QString& text) {
-    return ShowQuietly(DatN, dueDate_, text);
-}
-
-void TNotePage::ShowDaysLeft(const QString& text) {
-    ShowQuietly(Edit, daysLeft_, text);
+void TNotePage::ShowOptions() {
+    const TNoteBook& book = notes_.Book();
+    SetBackground(Memo, platform::ToQColor(book.CouleurFond));
+    Memo->setFont(NoteAreaFont(book));
+    SetColors(Memo, QColor(), platform::ToQColor(book.PoliceCouleur));
 }
 
 void TNotePage::MakeControls() {
@@ -55,7 +65,6 @@ void TNotePage::MakeControls() {
     Name(Titre, QStringLiteral("Titre") + k);
     Titre->setGeometry(4, 8, 102, 21);
     SetHint(Titre, QStringLiteral("Titre de la note"));
-    ShowQuietly(Titre, title_, title_);
 
     Sbtsup = new QToolButton(this);
     Name(Sbtsup, QStringLiteral("SbtsupN") + k);
@@ -71,7 +80,6 @@ void TNotePage::MakeControls() {
     Name(Edit, QStringLiteral("Edit") + k);
     Edit->setGeometry(192, 8, 33, 21);
     Edit->setVisible(false);
-    ShowQuietly(Edit, daysLeft_, daysLeft_);
 
     DatN = new TEzDateEdit(dateEdits_, this);
     Name(DatN, QStringLiteral("DatN") + k);
@@ -83,7 +91,6 @@ void TNotePage::MakeControls() {
     SetColors(DatN, QColor(Qt::yellow), platform::kTextOnFixed);
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
-    ShowQuietly(DatN, dueDate_, dueDate_);
 
     Memo = new TNoteTextEdit(this);
     Name(Memo, QStringLiteral("Memo") + k);
@@ -92,7 +99,21 @@ void TNotePage::MakeControls() {
     Memo->setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
     Memo->setTabChangesFocus(false);
 
-    // Keyboard order; the hidden field is skipped. Page 1 was laid out differently.
+    // What the book holds, then what the controller tells; the area holds the text from now on.
+    ShowOptions();
+    for (const TNoteField field :
+         {TNoteField::Title, TNoteField::DueDate, TNoteField::DaysLeft, TNoteField::Text}) {
+        Show(field);
+    }
+    notes_.AttachArea(note_, *Memo);
+    connect(&notes_, &TNoteBookController::noteChanged, this, [this](int note, TNoteField field) {
+        if (note == note_) {
+            Show(field);
+        }
+    });
+    connect(&notes_, &TNoteBookController::optionsChanged, this, &TNotePage::ShowOptions);
+
+    // Keyboard order; the hidden field is skipped, and page 1 has an order of its own.
     if (note_ == 1) {
         setTabOrder(DatN, Memo);
         setTabOrder(Memo, Titre);

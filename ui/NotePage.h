@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/LazyPage.h"
+#include "ui/NoteBookController.h"
 
-#include <QString>
 #include <string>
 #include <vector>
 
@@ -21,20 +21,15 @@ class TTitleEdit;
 
 // The controls of one note's page: title, erase button, hidden days-left field, due date and
 // text. The seven pages differ only by their number. The controls are made when the page is
-// first shown (TLazyPage); until then the page keeps the texts of its three fields, and the
-// window's note book holds the note's text.
+// first shown (TLazyPage); they then show the note as the book holds it, the text area takes
+// the note's text over, and the page shows each change the controller tells of.
 class TNotePage : public TLazyPage {
     Q_OBJECT
 public:
-    TNotePage(int note, const TEzDateEnvironment& dateEdits, QWidget* parent = nullptr);
+    TNotePage(int note, TNoteBookController& notes, const TEzDateEnvironment& dateEdits,
+              QWidget* parent = nullptr);
 
     int Note() const { return note_; }
-    // The title and due date shown without the fields' change handlers, and the hidden
-    // days-left field's text; each Show says whether the text changed. Kept here until the
-    // fields are made, which then start with them.
-    bool ShowTitleQuietly(const QString& text);
-    bool ShowDueDateQuietly(const QString& text);
-    void ShowDaysLeft(const QString& text);
 
     // The note's text as its area displays it, one entry a line (the page must be made).
     std::vector<std::string> Lines() const;
@@ -49,11 +44,14 @@ protected:
     void MakeControls() override;
 
 private:
+    // Shows the book's value of a field without the fields' change handlers.
+    void Show(TNoteField field);
+    // The note areas' colour and font, from the book's options.
+    void ShowOptions();
+
     int note_;
+    TNoteBookController& notes_;
     const TEzDateEnvironment& dateEdits_;
-    QString title_;
-    QString dueDate_;
-    QString daysLeft_;
 };
 
 }  // namespace veltrac::ui

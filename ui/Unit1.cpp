@@ -42,7 +42,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
@@ -88,7 +87,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
       services_(services),
       dateEdits_{services.dates.Clock(), services.dates.Locale(),
                  [this](const std::string& message) { services_.dialogs.ShowError(message); }},
-      book_(services.dates),
+      notes_(services.dates),
       colorDialogColor_(Qt::black),
       fontDialogFont_{platform::PointFont(QStringLiteral("MS Sans Serif"), kPoliceTailleInitiale),
                       platform::ToQColor(clWindowText)} {
@@ -108,7 +107,9 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     BuildToolbar();
     BuildFields();
     BuildPages();
+    FollowBook();
     draft_ = std::make_unique<TDraftKeeper>(services_.files, [this] { return UnsavedState(); });
+    connect(&notes_, &TNoteBookController::edited, draft_.get(), &TDraftKeeper::Edited);
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
             &TForm1::TrayIconNotify);
@@ -132,13 +133,13 @@ bool TForm1::RunHandler(const std::function<void()>& handler) {
 void TForm1::FormCreate() {
     // What was read is shown even when reading failed; the error comes after.
     const auto readError = RunForUser([this] {
-        TLitConfigResult read = services_.files.Read(book_);
-        TabSheet10->ShowFileLines(std::move(read.notesBuffer));
+        notes_.Load([this](TNoteBook& book) {
+            TLitConfigResult read = services_.files.Read(book);
+            TabSheet10->ShowFileLines(std::move(read.notesBuffer));
+        });
     });
-    for (int k = 1; k <= kNoteCount; ++k) {
-        unmadeTexts_.at(static_cast<std::size_t>(k - 1)).Set(book_.Note(k).Lignes);
-    }
-    ShowBook();
+    // The notes' colour and font (ChargerOptionsNotes) apply as soon as they are read (the
+    // pages follow the book), also when reading failed.
     const std::optional<std::string>& settingsError = services_.files.SettingsError();
     const std::vector<TUnreadDate>& unreadDates = services_.files.UnreadDates();
     // A settings file that could not be read is a failed reading too, reported after the
@@ -149,19 +150,13 @@ void TForm1::FormCreate() {
         }
     }
     if (!unreadDates.empty()) {
-        services_.dialogs.ShowError(UnreadDatesMessage(book_, unreadDates));
+        services_.dialogs.ShowError(UnreadDatesMessage(notes_.Book(), unreadDates));
     }
     // The normalisation would stop at an unread date, changing nothing: it was reported
     // above, with its note, instead.
-    if (readError || settingsError || !unreadDates.empty()) {
-        // The settings were read: their colour and font apply as on any start.
-        RunHandler([this] { ChargerOptionsNotes(); });
-    } else {
-        RunHandler([this] {
-            ChargerOptionsNotes();
-            book_.NormaliserEcheances();
-            ShowDueDates(true);
-        });
+    if (!readError && !settingsError && unreadDates.empty()) {
+        RunHandler(
+            [this] { notes_.Change([](TNoteBook& book) { book.NormaliserEcheances(); }, true); });
     }
     services_.tray.Install(windowIcon(), QString::fromUtf8(kInfobulleIcone));
     // What the window now holds is what the files hold: typing from here on is unsaved.
@@ -169,8 +164,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    RunHandler([this] { FluxDemarrage(book_, *this); });
-    ShowDerivedFields();
+    RunHandler(
+        [this] { notes_.Change([this](TNoteBook& book) { FluxDemarrage(book, *this); }, false); });
 }
 
 void TForm1::ShowMainWindow() {
@@ -299,26 +294,11 @@ void TForm1::CloseIfFree() {
 }
 
 TUnsavedState TForm1::UnsavedState() const {
-    // A page not made yet holds the note's paragraphs: they stand as lines, without a text.
-    TUnsavedState state{book_, {}};
-    for (int k = 1; k <= kNoteCount; ++k) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        if (Page(k).Made()) {
-            state.book.Note(k).Lignes.clear();
-            state.texts.at(i) = AreaText(*Page(k).Memo).toStdString();
-        } else {
-            state.book.Note(k).Lignes = unmadeTexts_.at(i).Paragraphs();
-        }
-    }
-    return state;
+    return notes_.UnsavedState();
 }
 
 void TForm1::KeptElsewhere() {
     draft_->Discard();
-}
-
-void TForm1::Edited() {
-    draft_->Edited();
 }
 
 // ---- the due-date flows' window operations -----------------------------------------------
@@ -344,7 +324,7 @@ void TForm1::Attendre(int milliseconds) {
 }
 
 void TForm1::Surligner(int note, bool on) {
-    ShowHighlight(note, on);
+    notes_.SetHighlight(note, on);
 }
 
 void TForm1::ViderListe() {
@@ -417,119 +397,34 @@ void TForm1::TellReplacedCharacters() {
 }
 
 void TForm1::Btvalidation1Click() {
-    RunHandler([this] { FluxValidation(book_, *this); });
-    ShowDerivedFields();
+    RunHandler(
+        [this] { notes_.Change([this](TNoteBook& book) { FluxValidation(book, *this); }, false); });
 }
 
-// ---- showing the book ---------------------------------------------------------------------
+// ---- following the book ---------------------------------------------------------------
 
-const TNoteBook& TForm1::Book() {
-    // A page not made yet gives the lines its area would display.
-    std::optional<TLineContext> unmade;
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            book_.Note(k).Lignes = Page(k).Lines();
-        } else {
-            if (!unmade) {
-                unmade = NoteAreaContext(NoteAreaFont(book_));
-            }
-            unmadeTexts_.at(static_cast<std::size_t>(k - 1))
-                .WriteLines(*unmade, book_.Note(k).Lignes);
+void TForm1::FollowBook() {
+    connect(&notes_, &TNoteBookController::noteChanged, this, [this](int note, TNoteField field) {
+        if (field == TNoteField::Title) {
+            // The tabs keep their first captions until a title is set.
+            PageControl1->setTabText(note - 1, Q(notes_.Book().Note(note).Titre));
+        } else if (field == TNoteField::Highlight) {
+            ShowTabHighlight(note);
         }
-    }
-    return book_;
-}
-
-void TForm1::ShowNoteTexts() {
-    // A page made later starts with the book's lines.
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            ShowNoteText(k);
+    });
+    connect(&notes_, &TNoteBookController::sharedChanged, this, [this](TSharedField field) {
+        const TNoteBook& book = notes_.Book();
+        if (field == TSharedField::ReferenceDate) {
+            SetTextQuietly(Datejour, Q(book.Datejour));
+        } else if (field == TSharedField::Reminder) {
+            Edrappel->setText(Q(book.LibelleRappel));
+            Edval->setText(Q(book.Edval));
         }
-    }
+    });
 }
 
-void TForm1::ShowNoteText(int note) {
-    // The area takes the note's text over.
-    TNoteParagraphs& text = unmadeTexts_.at(static_cast<std::size_t>(note - 1));
-    Page(note).Memo->ShowStoredText(TextOfLines(text.Paragraphs()));
-    text.Set({});
-}
-
-void TForm1::ShowDueDates(bool recheck) {
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).ShowDueDateQuietly(Q(book_.Note(k).Echeance)) && recheck) {
-            RecheckHighlight(k);
-        }
-    }
-}
-
-void TForm1::ShowDerivedFields() {
-    SetTextQuietly(Datejour, Q(book_.Datejour));
-    for (int k = 1; k <= kNoteCount; ++k) {
-        Page(k).ShowDaysLeft(Q(book_.Note(k).JoursRestants));
-    }
-}
-
-void TForm1::ShowBook() {
-    // A due date read re-marks its page; the reminder choice already holds its lead.
-    ShowNoteTexts();
-    SetTextQuietly(Datejour, Q(book_.Datejour));
-    Edval->setText(Q(book_.Edval));
-    ShowDueDates(true);
-    for (int k = 1; k <= kNoteCount; ++k) {
-        ShowTitle(k);
-    }
-    ShowPrintCaptions();
-    // The configuration page, once made, shows the book's options (ShowConfiguration).
-    if (TabSheet8->Made()) {
-        ShowConfiguration();
-    }
-    Edrappel->setText(Q(book_.LibelleRappel));
-}
-
-void TForm1::ShowConfiguration() {
-    SetBackground(TabSheet8->PanColor, platform::ToQColor(book_.CouleurFond));
-    TabSheet8->PanFont->setFont(platform::PointFont(Q(book_.PoliceNom), book_.PoliceTaille));
-    SetColors(TabSheet8->PanFont, QColor(), platform::ToQColor(book_.PoliceCouleur));
-    const QSignalBlocker quiet(TabSheet8->RadioGroup1);
-    TabSheet8->RadioGroup1->SetItemIndex(book_.RappelIndex);
-}
-
-void TForm1::ShowTitle(int note) {
-    // The tabs keep their first captions until a title is shown in its field.
-    if (Page(note).ShowTitleQuietly(Q(book_.Note(note).Titre))) {
-        ShowTabCaption(note);
-    }
-}
-
-void TForm1::ShowTabCaption(int note) {
-    PageControl1->setTabText(note - 1, Q(book_.Note(note).Titre));
-}
-
-void TForm1::ShowPrintCaptions() {
-    // The options page, once made, starts with the book's captions.
-    if (TabSheet11->Made()) {
-        TabSheet11->ShowPrintCaptions(book_.TitresImpression);
-    }
-}
-
-void TForm1::ChargerOptionsNotes() {
-    // A note page made later starts with the book's options.
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            ShowNoteOptions(Page(k));
-        }
-    }
-}
-
-void TForm1::ShowNoteOptions(TNotePage& page) {
-    SetBackground(page.Memo, platform::ToQColor(book_.CouleurFond));
-    page.Memo->setFont(NoteAreaFont(book_));
-    SetColors(page.Memo, QColor(), platform::ToQColor(book_.PoliceCouleur));
-}
-
-void TForm1::ShowHighlight(int note, bool on) {
+void TForm1::ShowTabHighlight(int note) {
+    const bool on = notes_.Book().Note(note).Surligne;
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
@@ -541,33 +436,19 @@ void TForm1::ShowHighlight(int note, bool on) {
 
 void TForm1::DatejourChange() {
     // A date picked in the reference field's calendar is the one validation uses.
-    book_.Datejour = Datejour->text().toStdString();
-    Edited();
+    notes_.SetReferenceDate(Datejour->text().toStdString());
 }
 
 void TForm1::TitreChange(int note) {
     Page(note).Make();
-    book_.Note(note).Titre = Page(note).Titre->text().toStdString();
-    ShowTabCaption(note);
-    Edited();
+    notes_.SetTitle(note, Page(note).Titre->text().toStdString());
 }
 
 void TForm1::DatNChange(int note) {
     Page(note).Make();
-    book_.Note(note).Echeance = Page(note).DatN->text().toStdString();
-    RecheckHighlight(note);
-    Edited();
+    notes_.SetDueDate(note, Page(note).DatN->text().toStdString());
 }
 
-void TForm1::RecheckHighlight(int note) {
-    // While the text is not a date (being typed), the highlight stays as it is.
-    if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
-        book_.Note(note).Surligne = *highlight;
-        ShowHighlight(note, *highlight);
-    }
-}
-
-// The erase commands change due dates but leave the highlights to the next check.
 void TForm1::SbtsupNClick(int note) {
     TNotePage& page = Page(note);
     page.Make();
@@ -581,30 +462,14 @@ void TForm1::SbtsupNClick(int note) {
     if (page.Lines().empty()) {
         return;
     }
-    book_.EffacerNote(note);
-    page.Memo->clear();
-    ShowTitle(note);
-    page.ShowDueDateQuietly(Q(book_.Note(note).Echeance));
-    Edited();
+    notes_.EraseNote(note);
 }
 
 void TForm1::SbtEffacernotesClick() {
     if (!services_.dialogs.Confirm(kConfirmerToutEffacer)) {
         return;
     }
-    book_.EffacerToutesNotes();
-    for (int k = 1; k <= kNoteCount; ++k) {
-        if (Page(k).Made()) {
-            Page(k).Memo->clear();
-        } else {
-            unmadeTexts_.at(static_cast<std::size_t>(k - 1)).Set({});
-        }
-        ShowTitle(k);
-    }
-    ShowDueDates(false);
-    book_.ActualiserTitresImpression();
-    ShowPrintCaptions();
-    Edited();
+    notes_.EraseAllNotes();
 }
 
 // ---- due-notes panel ---------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
-#include "ui/NoteParagraphs.h"
+#include "ui/NoteBookController.h"
 #include "ui/Services.h"
 
 #include <QWidget>
@@ -38,12 +38,10 @@ class ISplash;
 class TViewPage;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
-// due-notes panel. It owns the note book, which holds every value but the notes' text:
-// that belongs to the note areas, or, for a page not made yet, to the note's paragraphs, and
-// the book takes their displayed lines each time it is handed out (Book()), so that nothing
-// reads lines older than the text.
+// due-notes panel. Its note book is owned by its controller (TNoteBookController), which every
+// change goes through and which tells the controls what changed.
 // The controls' change handlers run for the user's edits; when the window writes a control
-// itself no handler runs, and the window does what follows from the new value.
+// itself no handler runs.
 // Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
 // due-notes list; Unit1Controls.cpp builds the controls; Unit1ToolbarPages.cpp holds the
 // pages the toolbar opens, printing and the help.
@@ -59,8 +57,10 @@ public:
     // Makes the window visible: the start-up check runs first, then the window comes up.
     void ShowMainWindow();
 
-    // The note book, each note's lines taken from its text area as it displays them now.
-    const TNoteBook& Book();
+    // The note book's owner.
+    TNoteBookController& Notes() { return notes_; }
+    // The note book, each note's lines those its text area displays (or would).
+    const TNoteBook& Book() { return notes_.WithDisplayedLines(); }
 
     // Writes the notes file, then the settings file, from the book; raises the save's error.
     // Returns the lines written to the notes file.
@@ -152,8 +152,6 @@ private:
     void TellReplacedCharacters();
     // Says where the saves kept versions another program had written.
     void TellOtherVersions();
-    // Something the files hold was edited.
-    void Edited();
     // Runs a close that waited for the program's boxes, once back in the main loop.
     void CloseIfFree();
 
@@ -168,26 +166,10 @@ private:
     // Runs what the user asked for; a failure ends it and is shown by the error display.
     // Returns whether it completed.
     bool RunHandler(const std::function<void()>& handler);
-    // Shows the book's fields in their controls (the read fields, in the order they are read).
-    void ShowBook();
-    void ShowNoteTexts();
-    // A made page's text area shows the book's lines of its note.
-    void ShowNoteText(int note);
-    // A due date shown anew re-marks its page when `recheck` is set.
-    void ShowDueDates(bool recheck);
-    void ShowDerivedFields();
-    // The title field and, when it changes, the tab caption that follows it.
-    void ShowTitle(int note);
-    void ShowTabCaption(int note);
-    void ShowPrintCaptions();
-    // The configuration page's swatch, sample and reminder choice, from the book.
-    void ShowConfiguration();
-    // A note page's colour and font, from the book.
-    void ShowNoteOptions(TNotePage& page);
-    void ShowHighlight(int note, bool on);
-    // The highlight a changed due date gives; kept while the text is not a date.
-    void RecheckHighlight(int note);
-    void ChargerOptionsNotes();
+    // The window's own controls follow the book: the tab captions and highlights, the
+    // reference date, the reminder fields.
+    void FollowBook();
+    void ShowTabHighlight(int note);
     void ShowHelp(const QString& fileName);
 
     TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }
@@ -195,7 +177,7 @@ private:
     TServices& services_;
     // Today, the date form and the error display of every date field of the window.
     const TEzDateEnvironment dateEdits_;
-    TNoteBook book_;
+    TNoteBookController notes_;
     ISplash* splash_ = nullptr;
     bool showing_ = false;
     // Whether the window was kept on screen with its frame, once the frame was known.
@@ -215,8 +197,6 @@ private:
     QLineEdit* Edval = nullptr;
     QTabWidget* PageControl1 = nullptr;
     std::array<TNotePage*, kNoteCount> pages_{};
-    // The text of each note whose page is not made yet; a page made takes it over.
-    std::array<TNoteParagraphs, kNoteCount> unmadeTexts_;
     TConfigurationPage* TabSheet8 = nullptr;
     TInfoPage* TabSheet9 = nullptr;
     TBufferPage* TabSheet10 = nullptr;

@@ -115,26 +115,34 @@ void TForm1::BuildPages() {
     Name(PageControl1, QStringLiteral("PageControl1"), true);
     PageControl1->setGeometry(3, 88, 345, 225);
 
-    // Each page's controls are made when it is first shown or needed (TLazyPage): they are
-    // then wired, and show what the window holds for them.
+    // Each page's controls are made when it is first shown or needed (TLazyPage): they then
+    // show what the book holds for them, follow what changes, and are wired.
     for (int k = 1; k <= kNoteCount; ++k) {
-        auto* page = new TNotePage(k, dateEdits_);
+        auto* page = new TNotePage(k, notes_, dateEdits_);
         pages_[k - 1] = page;
         PageControl1->addTab(page, QStringLiteral("Note%1").arg(k));
         page->WhenMade([this, page, k] {
-            ShowNoteOptions(*page);
-            ShowNoteText(k);
             connect(page->Titre, &QLineEdit::textChanged, this, [this, k] { TitreChange(k); });
             connect(page->DatN, &QLineEdit::textChanged, this, [this, k] { DatNChange(k); });
             connect(page->Sbtsup, &QToolButton::clicked, this, [this, k] { SbtsupNClick(k); });
-            connect(page->Memo, &QPlainTextEdit::textChanged, this, &TForm1::Edited);
+            connect(page->Memo, &QPlainTextEdit::textChanged, this,
+                    [this, k] { notes_.TextEdited(k); });
         });
     }
 
     TabSheet8 = new TConfigurationPage;
     PageControl1->addTab(TabSheet8, QStringLiteral("TabSheet8"));
     TabSheet8->WhenMade([this] {
-        ShowConfiguration();
+        TabSheet8->ShowOptions(notes_.Book());
+        TabSheet8->ShowReminder(notes_.Book());
+        connect(&notes_, &TNoteBookController::optionsChanged, TabSheet8,
+                [this] { TabSheet8->ShowOptions(notes_.Book()); });
+        connect(&notes_, &TNoteBookController::sharedChanged, TabSheet8,
+                [this](TSharedField field) {
+                    if (field == TSharedField::Reminder) {
+                        TabSheet8->ShowReminder(notes_.Book());
+                    }
+                });
         connect(TabSheet8->RadioGroup1, &TRadioGroup::Click, this, &TForm1::RadioGroup1Click);
         connect(TabSheet8->PanColor, &QPushButton::clicked, this, &TForm1::PanColorClick);
         connect(TabSheet8->PanFont, &QPushButton::clicked, this, &TForm1::PanFontClick);
@@ -152,7 +160,13 @@ void TForm1::BuildPages() {
     TabSheet11 = new TOptionsPage;
     PageControl1->addTab(TabSheet11, QStringLiteral("TabSheet11"));
     TabSheet11->WhenMade([this] {
-        TabSheet11->ShowPrintCaptions(book_.TitresImpression);
+        TabSheet11->ShowPrintCaptions(notes_.Book().TitresImpression);
+        connect(&notes_, &TNoteBookController::sharedChanged, TabSheet11,
+                [this](TSharedField field) {
+                    if (field == TSharedField::PrintCaptions) {
+                        TabSheet11->ShowPrintCaptions(notes_.Book().TitresImpression);
+                    }
+                });
         connect(TabSheet11->RadioGroup2, &TRadioGroup::Click, this, &TForm1::RadioGroup2Click);
         connect(TabSheet11->SbtEffacernotes, &QPushButton::clicked, this,
                 &TForm1::SbtEffacernotesClick);

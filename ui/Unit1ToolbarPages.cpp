@@ -32,8 +32,7 @@ void TForm1::BtConfiguration1Click() {
 
 void TForm1::SbtOptionsClick() {
     PageControl1->setCurrentWidget(TabSheet11);
-    book_.ActualiserTitresImpression();
-    ShowPrintCaptions();
+    notes_.RefreshPrintCaptions();
 }
 
 void TForm1::SbtInfosClick() {
@@ -80,10 +79,7 @@ void TForm1::keyReleaseEvent(QKeyEvent* event) {
 // otherwise than by its controls).
 void TForm1::RadioGroup1Click() {
     TabSheet8->Make();
-    book_.ChoisirRappel(TabSheet8->RadioGroup1->ItemIndex());
-    Edrappel->setText(QString::fromStdString(book_.LibelleRappel));
-    Edval->setText(QString::fromStdString(book_.Edval));
-    Edited();
+    notes_.ChooseReminder(TabSheet8->RadioGroup1->ItemIndex());
 }
 
 void TForm1::PanColorClick() {
@@ -93,10 +89,7 @@ void TForm1::PanColorClick() {
         return;
     }
     colorDialogColor_ = *chosen;
-    book_.CouleurFond = platform::FromQColor(*chosen);
-    ShowConfiguration();
-    ChargerOptionsNotes();
-    Edited();
+    notes_.SetNoteColour(platform::FromQColor(*chosen));
 }
 
 void TForm1::PanFontClick() {
@@ -106,14 +99,10 @@ void TForm1::PanFontClick() {
         return;
     }
     fontDialogFont_ = *chosen;
-    book_.PoliceNom = chosen->font.family().toStdString();
-    book_.PoliceCouleur = platform::FromQColor(chosen->color);
-    book_.PoliceTaille = chosen->font.pointSize() > 0
-                             ? chosen->font.pointSize()
-                             : static_cast<int>(std::lround(chosen->font.pointSizeF()));
-    ShowConfiguration();
-    ChargerOptionsNotes();
-    Edited();
+    notes_.SetNoteFont(chosen->font.family().toStdString(), platform::FromQColor(chosen->color),
+                       chosen->font.pointSize() > 0
+                           ? chosen->font.pointSize()
+                           : static_cast<int>(std::lround(chosen->font.pointSizeF())));
 }
 
 void TForm1::MailtoClick() {
