@@ -106,6 +106,7 @@ left=$(cd "$dir" && ls -A | sort | tr '\n' ' ')
 export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config
 cmake --install "$build_dir" --prefix "$scratch/empty" >/dev/null
 bash "$entries" install "$scratch/empty" >/dev/null
+: >"$scratch/empty/.Veltrac.lock"  # left by a run
 [[ -f $XDG_DATA_HOME/applications/veltrac.desktop && -f $XDG_CONFIG_HOME/autostart/veltrac.desktop &&
     -f $XDG_DATA_HOME/icons/hicolor/scalable/apps/veltrac.svg ]] ||
     fail "XDG_DATA_HOME or XDG_CONFIG_HOME not followed"
