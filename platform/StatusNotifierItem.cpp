@@ -195,10 +195,12 @@ void TStatusNotifierPath::Watch() {
         bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, QLatin1String(hosts), this,
                     SLOT(HostsChanged()));
     }
-    for (const char* items : {"StatusNotifierItemRegistered", "StatusNotifierItemUnregistered"}) {
-        bus.connect(kWatcherService, kWatcherPath, kWatcherInterface, QLatin1String(items), this,
-                    SLOT(ItemsChanged()));
-    }
+    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierItemRegistered"), this,
+                SLOT(ItemRegistered(QString)));
+    bus.connect(kWatcherService, kWatcherPath, kWatcherInterface,
+                QStringLiteral("StatusNotifierItemUnregistered"), this,
+                SLOT(ItemUnregistered(QString)));
     // The hosts' own names say whether a panel is there, whatever its watcher says.
     bus.connect(kBusService, kBusPath, kBusService, QStringLiteral("NameOwnerChanged"), this,
                 SLOT(NameOwnerChanged(QString, QString, QString)));
@@ -269,7 +271,10 @@ void TStatusNotifierPath::AskItems() {
 }
 
 void TStatusNotifierPath::TakeItemsAnswer(const QStringList& items) {
-    const bool listed = ListsItem(items, service_);
+    SetListed(ListsItem(items, service_));
+}
+
+void TStatusNotifierPath::SetListed(bool listed) {
     if (facts_.registered && facts_.listed && !listed) {
         // The host dropped the icon: it shows nothing, until the watcher or its hosts change.
         facts_.refused = true;
@@ -326,8 +331,19 @@ void TStatusNotifierPath::HostsChanged() {
     AskHosts(false);
 }
 
-void TStatusNotifierPath::ItemsChanged() {
-    AskItems();
+void TStatusNotifierPath::ItemRegistered(const QString& item) {
+    // The signal names the item: no question needed, and none for other programs' icons.
+    if (ListsItem({item}, service_)) {
+        SetListed(true);
+    }
+}
+
+void TStatusNotifierPath::ItemUnregistered(const QString& item) {
+    if (ListsItem({item}, service_)) {
+        SetListed(false);
+    } else if (facts_.listed) {
+        AskItems();  // a watcher may name items in a form of its own
+    }
 }
 
 bool TStatusNotifierPath::HostPresent() const {

@@ -35,7 +35,8 @@ private slots:
     void WatcherOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void NameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void HostsChanged();
-    void ItemsChanged();
+    void ItemRegistered(const QString& item);
+    void ItemUnregistered(const QString& item);
 
 private:
     // Asks the watcher whether a host is registered; `wait` for the first answer, at start.
@@ -44,6 +45,7 @@ private:
     // Asks the watcher which items it holds.
     void AskItems();
     void TakeItemsAnswer(const QStringList& items);
+    void SetListed(bool listed);
     void Register();
     void CloseConnection();
     void HostNamesChanged();

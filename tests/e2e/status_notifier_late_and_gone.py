@@ -3,7 +3,9 @@ panel's bar is) starting after the program and crashing while the window is hidd
 is registered within 2 seconds of its arrival, with the program's tooltip and pictures and no
 menu, and hiding is allowed from then on; only the left press (Activate) brings the window
 up; a crash, or the host going while its watcher stays, brings the window back up and the
-icon returns with the next host. With an X11 tray there as well, the bus host is preferred,
+icon returns with the next host; the same when the host's name goes without a word from its
+watcher (Plasma's watcher outlives its panel), and when the host drops the icon (GNOME's tray
+drops an item it cannot show), hiding being refused then. With an X11 tray there as well, the bus host is preferred,
 and the icon moves to the tray when the bus host goes, the window staying hidden."""
 
 import sys
@@ -11,6 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+import dbus  # noqa: E402
 import pyatspi  # noqa: E402
 from veltrac_e2e import (NOW, StatusNotifierHost, bus_tray_icon, check,  # noqa: E402
                          check_equal, is_showing, notes_lines, one_due_settings,
@@ -32,6 +35,13 @@ def check_item(item):
         alphas = data[0::4]
         check(max(alphas) == 255 and alphas[0] == 0,
               f"the {width}-pixel picture is not ARGB with an opaque drawing")
+
+
+def test_call(host, method, *arguments):
+    """Drives the test's own watcher (lib/status_notifier_watcher.py)."""
+    watcher = dbus.SessionBus().get_object("org.kde.StatusNotifierWatcher",
+                                           "/StatusNotifierWatcher")
+    getattr(watcher, method)(*arguments, dbus_interface="org.veltrac.Test")
 
 
 def nothing_came_up(program):
@@ -96,6 +106,28 @@ def test(program):
     wait_for("the icon to leave the watcher", lambda: bus_tray_icon(pid) is None)
     host.set_host(True)
     registered(program, "came back to its watcher")
+
+    # The panel goes, its watcher says nothing and still claims a host: the window comes back.
+    program.hide()
+    test_call(host, "SetHostQuietly", False)
+    program.answer_due_warning()
+    program.hide_refused()
+    wait_for("the icon to leave the watcher", lambda: bus_tray_icon(pid) is None)
+    test_call(host, "SetHostQuietly", True)
+    registered(program, "came back without a word from its watcher")
+
+    # The host drops the icon while the window is hidden: the window comes back, and it may
+    # not hide while no host shows the icon.
+    program.hide()
+    test_call(host, "DropItems")
+    program.answer_due_warning()
+    program.hide_refused()
+    refusals = [entry for entry in host.entries() if entry.get("event") == "refused"]
+    check(not refusals, f"the host refused the icon: {refusals}")
+    # A host that restarts may show it again.
+    test_call(host, "SetHostQuietly", False)
+    test_call(host, "SetHostQuietly", True)
+    registered(program, "restarted after dropping it")
 
     # An X11 tray as well: the icon stays with the bus host...
     program.start_tray_host()
