@@ -5,6 +5,7 @@
 #include "core/FileSession.h"
 #include "core/FolderLock.h"
 #include "core/Recovery.h"
+#include "core/UnwritableFolder.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/BlockedClose.h"
@@ -169,6 +170,10 @@ int RunApplication(int argc, char** argv) {
     QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
                      &TForm1::ComeUp);
     TellRecoveryCopies(dialogs, files);
+    // Said once a run, before anything is typed that could not be saved.
+    if (const auto unwritable = UnwritableFolderMessage(files.DataFolder())) {
+        dialogs.ShowError(*unwritable);
+    }
     form.ShowMainWindow();
 
     // What the window's first frame does not need comes once it is up: hidden in the tray,

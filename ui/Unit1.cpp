@@ -63,6 +63,11 @@ constexpr const char* kPasDeZoneDeNotification =
     "Veltrac ne peut pas se cacher : ce bureau n'a pas de zone de notification, et la fenêtre "
     "ne pourrait plus être rappelée.";
 constexpr const char* kInfobulleIcone = "Montrer Veltrac v1.1 !";
+constexpr const char* kFermerQuandMeme =
+    "Fermer Veltrac quand même ? Vos notes et vos réglages seront gardés dans le dossier %s, "
+    "d'où vous pourrez les reprendre.";
+constexpr const char* kNotesGardees =
+    "Vos notes et vos réglages ont été gardés dans le dossier :\r%s";
 constexpr const char* kNoteAEcheance = "Note à échéance";
 constexpr const char* kCaracteresRemplaces =
     "Certains caractères ne peuvent pas être enregistrés dans les fichiers de Veltrac : ils y "
@@ -236,14 +241,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     closeWaiting_ = false;
-    if (const auto error = RunForUser([this] { SaveNotesAndSettings(); })) {
-        // Shown once this close is over: a box inside it would stand in the way of the next
-        // close, which would then be taken as done.
-        QTimer::singleShot(0, this, [this, message = *error] {
-            TellOtherVersions();
-            services_.dialogs.ShowError(message);
-        });
-        return;
+    if (!closeUnsaved_) {
+        if (const auto error = RunForUser([this] { SaveNotesAndSettings(); })) {
+            // Shown once this close is over: a box inside it would stand in the way of the next
+            // close, which would then be taken as done.
+            QTimer::singleShot(0, this, [this, message = *error] {
+                TellOtherVersions();
+                services_.dialogs.ShowError(message);
+                OfferToCloseWithACopy();
+            });
+            return;
+        }
     }
     TellOtherVersions();
     TellReplacedCharacters();
@@ -264,6 +272,30 @@ void TForm1::changeEvent(QEvent* event) {
             this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); },
             Qt::QueuedConnection);
     }
+}
+
+void TForm1::OfferToCloseWithACopy() {
+    const std::filesystem::path& root = services_.files.RecoveryRoot();
+    // Without a folder to keep them in, closing would lose the notes: the window stays.
+    if (root.empty()) {
+        return;
+    }
+    std::string question = kFermerQuandMeme;
+    question.replace(question.find("%s"), 2, root.string());
+    if (!services_.dialogs.Confirm(question)) {
+        return;
+    }
+    std::filesystem::path copy;
+    if (!RunHandler([this, &copy] { copy = services_.files.KeepRecoveryCopy(Book()); })) {
+        return;
+    }
+    // The copy holds the latest typing: a draft would only tell it twice.
+    KeptElsewhere();
+    std::string where = kNotesGardees;
+    where.replace(where.find("%s"), 2, copy.string());
+    services_.dialogs.ShowMessage(where);
+    closeUnsaved_ = true;
+    close();
 }
 
 void TForm1::CloseWhenFree() {

@@ -154,6 +154,9 @@ private:
     void TellOtherVersions();
     // Runs a close that waited for the program's boxes, once back in the main loop.
     void CloseIfFree();
+    // After a close whose save failed: asks whether to close all the same, and then keeps the
+    // notes and settings in a recovery copy, says where, and closes.
+    void OfferToCloseWithACopy();
 
     void BuildToolbar();
     void BuildFields();
@@ -186,6 +189,8 @@ private:
     std::size_t replacedInLastSave_ = 0;
     bool toldReplaced_ = false;
     bool closeWaiting_ = false;
+    // The user chose to close although the save failed, the notes kept in a recovery copy.
+    bool closeUnsaved_ = false;
     std::unique_ptr<TDraftKeeper> draft_;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;

@@ -64,6 +64,7 @@ private slots:
     void doubleClickOpensTheRowsNote();
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
+    void closeAnywayKeepsACopyAndSaysWhere();
     void notesTheReaderDroppedAreKeptByTheFirstSave();
     void bufferPageHoldsTheLinesReadThenTheLinesSaved();
     void notesOptionsApplyAfterANotesReadFailure();
@@ -388,14 +389,53 @@ void MainWindowTest::closeKeepsTheWindowWhenSavingFails() {
 
     QVERIFY(!h.form->close());
 
-    // The error comes once the close is over.
+    // The error comes once the close is over, then the question; "&Non" keeps the window.
     QTRY_COMPARE(
         ToQt(h.journal),
-        QStringList{
-            QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path())});
+        (QStringList{
+            QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path()),
+            CloseAnywayQuestion(h)}));
     QVERIFY(h.form->isVisible());
     QVERIFY(h.tray.IsInstalled());
     QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // not touched either
+    QVERIFY(QDir(h.recovery.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void MainWindowTest::closeAnywayKeepsACopyAndSaysWhere() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());
+    QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));  // cannot be replaced by a file
+    h.Start();
+    h.Find<QPlainTextEdit>(QStringLiteral("Memo3"))->setPlainText(QStringLiteral("appeler"));
+    h.Find<QLineEdit>(QStringLiteral("Titre3"))->setText(QStringLiteral("Garage"));
+    h.journal.clear();
+    h.dialogs.answers = {true};
+    bool closed = false;
+    QObject::connect(h.form.get(), &ui::TForm1::Closed, [&closed] { closed = true; });
+
+    QVERIFY(!h.form->close());
+
+    QTRY_VERIFY(closed);
+    const QStringList copies = QDir(h.recovery.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QDir(h.recovery.path()).filePath(copies[0]);
+    QCOMPARE(
+        ToQt(h.journal),
+        (QStringList{
+            QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path()),
+            CloseAnywayQuestion(h),
+            QStringLiteral("Message:Vos notes et vos réglages ont été gardés dans le dossier :\r") +
+                copy,
+            QStringLiteral("TrayRemove")}));
+    QFile notes(QDir(copy).filePath(QStringLiteral("Notes.not")));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("N3!appeler\r\n"));
+    QFile settings(QDir(copy).filePath(QStringLiteral("Veltrac.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(settings.readAll().contains("Titre 3=Garage"));
+    QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // the data files as they were
+    // The next start tells of it again.
+    QCOMPARE(h.files.CopiesToTell().size(), 1u);
 }
 
 void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
@@ -489,8 +529,9 @@ void MainWindowTest::unreadableSettingsAreReportedOnceAndKept() {
     QVERIFY(!h.form->close());
     QTRY_COMPARE(
         ToQt(h.journal),
-        QStringList{
-            QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path())});
+        (QStringList{
+            QStringLiteral("Error:Impossible d'écrire dans %1/Veltrac.ini").arg(h.dir.path()),
+            CloseAnywayQuestion(h)}));
 
     // Readable at last: the close keeps it as it is then, and replaces it.
     QVERIFY(QDir(h.dir.path()).rmdir(QStringLiteral("Veltrac.ini")));

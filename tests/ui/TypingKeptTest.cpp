@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 using namespace veltrac;
 using namespace veltrac::test;
@@ -327,10 +328,19 @@ void TypingKeptTest::aFailedCloseSaysWhyOnceTheCloseIsOver() {
     MainLoop loop;
     // The user closes again while the error box is open: that close waits for the box, and
     // fails the same way once it is over.
-    h.dialogs.whileOpen = [&h, &loop] {
-        QVERIFY(!h.form->close());
-        h.dialogs.whileOpen = [&loop] { loop.loop.quit(); };
+    // The first close's error and question, then the waiting close's: the last one ends.
+    int boxes = 0;
+    std::function<void()> eachBox = [&] {
+        if (++boxes == 1) {
+            QVERIFY(!h.form->close());
+        }
+        if (boxes == 4) {
+            loop.loop.quit();
+        } else {
+            h.dialogs.whileOpen = eachBox;
+        }
     };
+    h.dialogs.whileOpen = eachBox;
     bool closed = true;
     loop.Run([&h, &closed] {
         closed = h.form->close();
@@ -340,7 +350,8 @@ void TypingKeptTest::aFailedCloseSaysWhyOnceTheCloseIsOver() {
     QVERIFY(!closed);
     const QString error =
         QStringLiteral("Error:Impossible de créer le fichier %1/Notes.not").arg(h.dir.path());
-    QCOMPARE(ToQt(h.journal), (QStringList{error, error}));
+    QCOMPARE(ToQt(h.journal),
+             (QStringList{error, CloseAnywayQuestion(h), error, CloseAnywayQuestion(h)}));
     QVERIFY(h.form->isVisible());
     QVERIFY(h.tray.IsInstalled());
 }

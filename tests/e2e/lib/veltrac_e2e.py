@@ -714,6 +714,37 @@ class StartupMessages:
 
 # ---- the program -------------------------------------------------------------------------
 
+class ReadOnlyFolder:
+    """Makes a folder read-only for the program. Root writes through permission bits, so as
+    root the folder is bound read-only onto itself; elsewhere its bits are taken away."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.mounted = False
+
+    def __enter__(self):
+        if os.geteuid() == 0:
+            done = subprocess.run(["mount", "--bind", str(self.folder), str(self.folder)],
+                                  stderr=subprocess.DEVNULL).returncode == 0
+            self.mounted = done
+            done = done and subprocess.run(
+                ["mount", "-o", "remount,bind,ro", str(self.folder)],
+                stderr=subprocess.DEVNULL).returncode == 0
+            if not done:
+                self.__exit__()
+                print("SKIP: running as root, and a read-only bind mount was refused here")
+                sys.exit(77)
+        else:
+            self.folder.chmod(0o555)
+        return self
+
+    def __exit__(self, *exc):
+        if self.mounted:
+            subprocess.run(["umount", "-l", str(self.folder)], check=False)
+            self.mounted = False
+        self.folder.chmod(0o755)
+
+
 class Program:
     """The installed program, copied with its files into a folder of its own (it keeps its
     data beside the executable), started at a fixed date and time."""

@@ -79,4 +79,12 @@ inline const QString kTray = QStringLiteral("TrayInstall:Montrer Veltrac v1.1 !"
 inline const QString kDueMessage = QStringLiteral("Message:Vous avez au moins 1 note à écheance");
 inline const QString kSound = QStringLiteral("Sound:rappel.wav");
 
+// What the journal records of the question a close that could not save asks.
+inline QString CloseAnywayQuestion(const Harness& h) {
+    return QStringLiteral(
+               "Confirm:Fermer Veltrac quand même ? Vos notes et vos réglages seront "
+               "gardés dans le dossier %1, d'où vous pourrez les reprendre.")
+        .arg(h.recovery.path());
+}
+
 }  // namespace veltrac::test
