@@ -117,6 +117,12 @@ def save_under_faults(scratch, mode, refusing=False):
                 continue
             told += 1
             check(out[:1] and out[0].startswith("error: "), f"{where}: not told: {out}")
+            # The folder's sync after the rename: the file is in place, but may not survive a
+            # power cut, and the user is told so.
+            name, path = call.split(" ", 1)
+            if not refusing and (name, path) in (("fsync", data), ("openat", data + "/.")):
+                check("coupure de courant" in out[0], f"{where}: {out[0]}")
+                check(notes == NEW_NOTES, f"{where}: the notes are not in place")
             if not mode.startswith("stop"):
                 continue
             copies = [line[len("copy: "):] for line in out if line.startswith("copy: ")]
