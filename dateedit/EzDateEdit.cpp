@@ -136,7 +136,14 @@ void TEzDateEdit::focusOutEvent(QFocusEvent* event) {
         // focus was going to loses it again before it was ever in it, so it validates
         // nothing: two rejected fields cannot hand the focus back and forth for ever.
         setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, [this, message = *error] { environment_.showError(message); });
+        // One box for one leave, however often that focus change comes through here (a page
+        // hidden with the field moves the focus on once more).
+        if (!std::exchange(errorComing_, true)) {
+            QTimer::singleShot(0, this, [this, message = *error] {
+                errorComing_ = false;
+                environment_.showError(message);
+            });
+        }
         return;
     }
     QLineEdit::focusOutEvent(event);

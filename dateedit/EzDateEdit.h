@@ -92,6 +92,8 @@ private:
     // Whether the focus came in since it last went out: only then is losing it a leave. A
     // field handed the focus on the way to another never had the user in it.
     bool entered_ = false;
+    // A rejection's error box is on its way: the same leave is not told twice.
+    bool errorComing_ = false;
 };
 
 }  // namespace veltrac

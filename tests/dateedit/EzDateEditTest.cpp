@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void twoRejectedFieldsTakeTheFocusBackOnce_data();
     void twoRejectedFieldsTakeTheFocusBackOnce();
     void blankRejectedWhenNotAllowed();
+    void rejectedFieldHiddenWithItsPage();
     void failuresOfChangeHandlers();
     void onGetTextReplacesText();
     void movingOntoButtonDoesNotValidate();
@@ -226,6 +228,43 @@ void EzDateEditTest::twoRejectedFieldsTakeTheFocusBackOnce() {
     QCOMPARE(second->Date(), 0.0);
     QCOMPARE(exits.count(), 0);
     QCOMPARE(secondExits.count(), 0);
+}
+
+// The user leaves a rejected date for another page: the field goes with its page and can take
+// the focus back no more. Told once, its text kept; nothing runs in circles.
+void EzDateEditTest::rejectedFieldHiddenWithItsPage() {
+    auto* tabs = new QTabWidget(window_.get());
+    window_->layout()->addWidget(tabs);
+    auto* page = new QWidget;
+    auto* field = new TEzDateEdit(environment_, page);
+    auto* other = new TEzDateEdit(environment_, page);
+    other->move(0, 30);
+    auto* second = new QWidget;
+    auto* secondField = new TEzDateEdit(environment_, second);
+    tabs->addTab(page, "1");
+    tabs->addTab(second, "2");
+    tabs->show();
+    for (TEzDateEdit* edit : {field, other, secondField}) {
+        edit->setText("2026-01-03");
+    }
+    QSignalSpy exits(field, &TEzDateEdit::OnExit);
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(field->hasFocus());
+
+    tabs->setCurrentIndex(1);
+    QTRY_VERIFY(!errors_.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(errors_, QStringList{"Invalid Day \"2026\""});
+    QCOMPARE(field->text(), QString("2026-01-03"));
+    QCOMPARE(field->Date(), 0.0);
+    QCOMPARE(exits.count(), 0);
+
+    // Back on its page and left again: told again, once.
+    tabs->setCurrentIndex(0);
+    field->setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    QVERIFY(field->hasFocus());
+    QTRY_COMPARE(errors_.size(), 2);
 }
 
 void EzDateEditTest::blankRejectedWhenNotAllowed() {

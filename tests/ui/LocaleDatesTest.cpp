@@ -148,24 +148,35 @@ void LocaleDatesTest::datesKeepTheirDay() {
     QCOMPARE(field(1)->text(), shown);
     QCOMPARE(Q(h.form->Book().Note(1).Echeance), shown);
 
-    // A picked date, the day after the one shown, then left: it stays as picked.
+    // A picked date, the day after the one shown, then left: it stays as picked, in a due
+    // date as in the (read-only) date of the day.
+    auto pickNextDay = [](TEzDateEdit* edit) {
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* calendar = QApplication::activePopupWidget()) {
+                opened = true;
+                QTest::keyClick(calendar, Qt::Key_Right);
+                QTest::keyClick(calendar, Qt::Key_Return);
+            }
+        });
+        QTest::mouseClick(edit->Button(), Qt::LeftButton);
+        return opened;
+    };
     tabs->setCurrentIndex(1);
-    bool opened = false;
-    QTimer::singleShot(0, [&opened] {
-        if (QWidget* calendar = QApplication::activePopupWidget()) {
-            opened = true;
-            QTest::keyClick(calendar, Qt::Key_Right);
-            QTest::keyClick(calendar, Qt::Key_Return);
-        }
-    });
-    QTest::mouseClick(field(2)->Button(), Qt::LeftButton);
-    QVERIFY(opened);
+    QVERIFY(pickNextDay(field(2)));
     const QString picked = Q(h.dates.ToText(h.dates.Today() + 32));
     QCOMPARE(field(2)->text(), picked);
     QTRY_VERIFY(field(2)->hasFocus());
     title(2)->setFocus(Qt::TabFocusReason);
     QCOMPARE(field(2)->text(), picked);
     QCOMPARE(field(2)->Date(), double(h.dates.Today() + 32));
+    QVERIFY(pickNextDay(datejour));
+    const QString tomorrow = Q(h.dates.ToText(h.dates.Today() + 1));
+    QCOMPARE(datejour->text(), tomorrow);
+    QTRY_VERIFY(datejour->hasFocus());
+    title(2)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(datejour->text(), tomorrow);
+    QCOMPARE(datejour->Date(), double(h.dates.Today() + 1));
     QCoreApplication::processEvents();
     QCOMPARE(Errors(h.journal), QStringList());
 
@@ -174,7 +185,7 @@ void LocaleDatesTest::datesKeepTheirDay() {
     const QStringList saved = h.ReadFile(QStringLiteral("Veltrac.ini"));
     QVERIFY(saved.contains(QStringLiteral("DatN1=") + shown));
     QVERIFY(saved.contains(QStringLiteral("DatN2=") + picked));
-    QVERIFY(saved.contains(QStringLiteral("Datejour=") + today));
+    QVERIFY(saved.contains(QStringLiteral("Datejour=") + tomorrow));
     QVERIFY(saved.contains(QStringLiteral("ShortDateFormat=") + form));
 
     // The next start reads them on their days.
