@@ -200,6 +200,51 @@ void TFileSession::RemoveLeftovers() const {
     }
 }
 
+std::filesystem::path TFileSession::NoticesPath() const {
+    if (!recoveryRoot_.is_absolute()) {
+        return {};
+    }
+    // One file per data folder, named as its draft is.
+    return recoveryRoot_ /
+           ("autres-" + veltrac::DraftFolder(recoveryRoot_, folder_).filename().string());
+}
+
+bool TFileSession::KeepNoticesForNextStart(const std::vector<std::string>& notices) const {
+    const std::filesystem::path path = NoticesPath();
+    if (notices.empty()) {
+        return true;
+    }
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(recoveryRoot_, ec);
+    std::string text = ReadWholeFile(path).value_or(std::string());
+    for (const std::string& notice : notices) {
+        text += notice + "\n";
+    }
+    const TFileWriteStatus status = ReplaceFileAtomically(path, text);
+    return status == TFileWriteStatus::Ok || status == TFileWriteStatus::NotSynced;
+}
+
+std::vector<std::string> TFileSession::NoticesOfEarlierRuns() const {
+    std::vector<std::string> notices;
+    const std::filesystem::path path = NoticesPath();
+    if (path.empty()) {
+        return notices;
+    }
+    const std::string text = ReadWholeFile(path).value_or(std::string());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) {
+            notices.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    std::filesystem::remove(path);  // told once: a copy that cannot go would be told again
+    return notices;
+}
+
 std::filesystem::path TFileSession::KeepRecoveryCopy(const TNoteBook& book) const {
     return WriteRecoveryCopy(book, folder_, recoveryRoot_, RecoveryStamp(std::time(nullptr)));
 }

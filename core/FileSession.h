@@ -59,6 +59,11 @@ public:
     std::vector<std::string> Save(const TNoteBook& book, std::size_t* replaced = nullptr);
     // What the saves since the last call kept of other writers, for the user; emptied.
     std::vector<std::string> TakeNotices();
+    // A save that can show no box (a stop): its notices are kept under the recovery root
+    // for the next start to tell. Returns false when they could not be.
+    bool KeepNoticesForNextStart(const std::vector<std::string>& notices) const;
+    // At start: the notices a stop of an earlier run kept, oldest first; told once.
+    std::vector<std::string> NoticesOfEarlierRuns() const;
 
     // Removes the temporary files a save killed midway left beside the data files.
     void RemoveLeftovers() const;
@@ -93,6 +98,7 @@ private:
                           const TFileBeforeSave& now, const std::string& failure);
     std::vector<std::string> SaveNotes(const TNoteBook& book);
     void SaveSettings(const TNoteBook& book);
+    std::filesystem::path NoticesPath() const;
 
     std::filesystem::path folder_;
     std::filesystem::path recoveryRoot_;

@@ -8,15 +8,22 @@
 #include <unistd.h>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace veltrac::ui {
 
 namespace {
 
-// No box can be shown on the way out: the log says where other writers' versions are.
+// No box can be shown on the way out: the log says where other writers' versions are, and
+// the next start tells them.
 void LogNotices(TFileSession& files) {
-    for (const std::string& notice : files.TakeNotices()) {
+    const std::vector<std::string> notices = files.TakeNotices();
+    for (const std::string& notice : notices) {
         std::fprintf(stderr, "Veltrac: %s\n", notice.c_str());
+    }
+    if (!files.KeepNoticesForNextStart(notices)) {
+        std::fprintf(stderr, "Veltrac: the next start cannot tell of them\n");
     }
 }
 
@@ -62,6 +69,9 @@ void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files) 
     const auto copies = files.CopiesToTell();
     if (!copies.empty()) {
         dialogs.ShowMessage(RecoveryCopiesMessage(copies));
+    }
+    for (const std::string& notice : files.NoticesOfEarlierRuns()) {
+        dialogs.ShowError(notice);
     }
 }
 

@@ -210,6 +210,20 @@ TEST_F(FileSessionTest, TheLaterOfTwoSessionsKeepsTheEarliersSave) {
     EXPECT_EQ(dir.Read("Notes.not"), kNewNotes);
 }
 
+// A stop shows no box: what it kept of other writers is told by the next start, once.
+TEST_F(FileSessionTest, WhatAStopKeptIsToldByTheNextStartOnce) {
+    TestFolder recovery;
+    const std::vector<std::string> notices = {"première", "seconde"};
+    const TFileSession stopped(dir.Path(), recovery.Path());
+    ASSERT_TRUE(stopped.KeepNoticesForNextStart({notices[0]}));
+    ASSERT_TRUE(stopped.KeepNoticesForNextStart({notices[1]}));
+    EXPECT_TRUE(TFileSession(dir / "ailleurs", recovery.Path()).NoticesOfEarlierRuns().empty());
+    const TFileSession next(dir.Path(), recovery.Path());
+    EXPECT_EQ(next.NoticesOfEarlierRuns(), notices);
+    EXPECT_TRUE(next.NoticesOfEarlierRuns().empty());
+    EXPECT_FALSE(TFileSession(dir.Path()).KeepNoticesForNextStart(notices));  // no root
+}
+
 TEST_F(FileSessionTest, FilesTheProgramCreatesAreTheUsersAlone) {
     ::umask(022);
     dir.Write("Notes.not", "N1!un\r\nN9!ligne d'une autre forme\r\n");  // kept in a .bak

@@ -37,10 +37,7 @@ TEST(UnwritableFolder, TheFirstPlaceAnOrdinaryUserCannotWrite) {
          nullptr},
         {"a folder of the user's, no file yet", [](const std::filesystem::path&) {}, nullptr},
         {"a system-wide folder (read and enter only)",
-         [](const std::filesystem::path& f) {
-             std::filesystem::permissions(f, Perms(0555));
-         },
-         ""},
+         [](const std::filesystem::path& f) { std::filesystem::permissions(f, Perms(0555)); }, ""},
         {"a notes file that may not be written",
          [&](const std::filesystem::path& f) {
              write(f / "Notes.not", Perms(0444));
@@ -86,11 +83,12 @@ TEST(UnwritableFolder, TheMessageGivesThePlaceAndTheRemedy) {
     std::filesystem::permissions(dir.Path(), Perms(0555));
     const std::string message = test::AsOrdinaryUser(
         [&dir] { return UnwritableFolderMessage(dir.Path()).value_or("<none>"); });
-    EXPECT_EQ(message, "Veltrac ne pourra pas enregistrer vos notes : vous n'avez pas le droit "
-                       "d'écrire dans " +
-                           dir.Path().string() +
-                           ". Installez Veltrac dans un dossier à vous (make install "
-                           "INSTALL_DIR=~/Veltrac)");
+    EXPECT_EQ(message,
+              "Veltrac ne pourra pas enregistrer vos notes : vous n'avez pas le droit "
+              "d'écrire dans " +
+                  dir.Path().string() +
+                  ". Installez Veltrac dans un dossier à vous (make install "
+                  "INSTALL_DIR=~/Veltrac)");
     std::filesystem::permissions(dir.Path(), Perms::all);
     EXPECT_EQ(UnwritableFolderMessage(dir.Path()), std::nullopt);
 }

@@ -62,6 +62,19 @@ def test(program):
     check(not other_versions(program.folder, "Notes.not")[1:], "the notes kept twice")
     wait_for("the stop's report", lambda: OTHER_MESSAGE in program.log_path.read_text())
 
+    # The stop could show no box: the next start says where the sync tool's version is, once.
+    for run_number in (1, 2):
+        program.start(NOW)
+        alert, texts = program.wait_alert()
+        if run_number == 1:
+            check(any(OTHER_MESSAGE in t and str(copies[0]) in t for t in texts),
+                  f"the next start's first box says {texts!r}")
+            program.answer_alert(alert)
+            alert, texts = program.wait_alert()
+        check(DUE_MESSAGE in texts, f"the start's box says {texts!r}")
+        program.process.send_signal(signal.SIGTERM)
+        check_equal(program.wait_exit(), 0, "exit code of the next start")
+
 
 if __name__ == "__main__":
     sys.exit(run(test))
