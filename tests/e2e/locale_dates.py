@@ -2,9 +2,10 @@
 Canada's year-first dates, where going from the date of the day into a due date and back
 leaves every field as it was and the program running; a date typed month first under
 American English, saved and read again; and a folder written under French that moves through
-American English, German and Canadian French and back, each start finding the due note, and
-only it, and showing every date on its day in its own form. A file that records no form, read
-where its dates do not read, says which notes to fix."""
+American English, German, Canadian French, no locale and a locale the system lacks, and
+back, each start finding the due note, and only it, and showing every date on its day in its
+own form. A file that records no form, read where its dates do not read, says which notes to
+fix."""
 
 import sys
 from pathlib import Path
@@ -104,6 +105,10 @@ def moved_between_locales(program):
     for name, today, note1, note2 in (("en_US", "3/10/2003", "4/3/2003", "3/12/2003"),
                                       ("de_DE", "10.03.2003", "03.04.2003", "12.03.2003"),
                                       ("fr_CA", "2003-03-10", "2003-04-03", "2003-03-12"),
+                                      # No locale, and one the system does not have: the
+                                      # program's own French form.
+                                      ("C", "10/03/2003", "03/04/2003", "12/03/2003"),
+                                      ("zz_ZZ", "10/03/2003", "03/04/2003", "12/03/2003"),
                                       ("fr_FR", "10/03/2003", "03/04/2003", "12/03/2003")):
         program.start(NOW, locale(name))
         program.answer_due_warning()
