@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <utility>
@@ -99,6 +100,18 @@ void TEzDateEdit::ValidateDate(QString text) {
 
 void TEzDateEdit::DropDown() {
     button_->click();
+}
+
+void TEzDateEdit::keyPressEvent(QKeyEvent* event) {
+    // The keys of a drop-down field: the calendar opens from the keyboard as from the button.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Down && modifiers == Qt::AltModifier) ||
+        (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier)) {
+        event->accept();
+        DropDown();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TEzDateEdit::resizeEvent(QResizeEvent* event) {

@@ -60,7 +60,7 @@ public:
     // EUserError with the message for the user and changes nothing.
     virtual void ValidateDate(QString text);
 
-    // Does what a click on the button does.
+    // Does what a click on the button does; Alt+Down and F4 in the edit do it too.
     virtual void DropDown();
 
 signals:
@@ -72,6 +72,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "dateedit/EzDatePopup.h"
 
 #include "core/ScreenPlacement.h"
+#include "dateedit/CalendarAccessibility.h"
 
 #include <QAccessible>
 #include <QEventLoop>
@@ -73,6 +74,7 @@ TfrmEzDatePopup::TfrmEzDatePopup(const TEzDateEnvironment& environment, QWidget*
       // Black on the silver, whatever the theme's window text.
       painter_(font_, QColor(Qt::black)) {
     setObjectName(QStringLiteral("frmEzDatePopup"));
+    InstallCalendarAccessibility();
     setMouseTracking(false);
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -153,6 +155,10 @@ int TfrmEzDatePopup::Execute(TDateTime& date) {
 void TfrmEzDatePopup::Apply(const TCalendarResponse& response) {
     Draw(response.ops);
     setAccessibleName(QString::fromStdString(model_->TitleText()));
+    if (model_->SelectedDate() != toldDate_) {
+        toldDate_ = model_->SelectedDate();
+        TellCalendarSelection(this);
+    }
     if (response.result != TCalendarResult::None) {
         done(static_cast<int>(response.result));
     }
@@ -216,6 +222,8 @@ void TfrmEzDatePopup::showEvent(QShowEvent* event) {
     }
     model_->SetVisible(true);
     QDialog::showEvent(event);
+    toldDate_ = model_->SelectedDate();
+    TellCalendarSelection(this);
 }
 
 void TfrmEzDatePopup::hideEvent(QHideEvent* event) {

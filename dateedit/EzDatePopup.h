@@ -57,6 +57,8 @@ private:
     // paint event shows it.
     QPixmap canvas_;
     bool canvasPainted_ = false;
+    // The day screen readers were last told of.
+    std::int32_t toldDate_ = 0;
 };
 
 }  // namespace veltrac

@@ -17,7 +17,7 @@ namespace veltrac::ui {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
     auto* label = new QLabel(text, parent);
-    Name(label, name, true);
+    Name(label, name);
     if (place.width() > 0) {
         label->setGeometry(place);
     } else {
@@ -40,7 +40,7 @@ QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect
 }
 
 void SetUpHiddenPage(QWidget* page, const QString& name) {
-    Name(page, name, true);
+    Name(page, name);
     SetBackground(page, platform::ToQColor(clBtnFace));
 }
 

@@ -31,7 +31,7 @@ void TConfigurationPage::MakeControls() {
     SetHint(RadioGroup1, caption + QLatin1Char('|'));
 
     auto* panel3 = new QFrame(this);
-    Name(panel3, QStringLiteral("Panel3"), true);
+    Name(panel3, QStringLiteral("Panel3"));
     panel3->setGeometry(8, 123, 321, 73);
     SetBackground(panel3, platform::ToQColor(clBackground));
 
@@ -39,7 +39,7 @@ void TConfigurationPage::MakeControls() {
     Name(PanColor, QStringLiteral("PanColor"));
     PanColor->setGeometry(8, 8, 49, 25);
     PanColor->setFlat(true);
-    PanColor->setFocusPolicy(Qt::NoFocus);
+    PanColor->setFocusPolicy(Qt::TabFocus);
     PanColor->setCursor(Qt::PointingHandCursor);
     SetHint(PanColor, QStringLiteral("Choisir la couleur du fond des Notes|"));
     SetBackground(PanColor, platform::ToQColor(clBtnFace));
@@ -51,10 +51,10 @@ void TConfigurationPage::MakeControls() {
     SetColors(colorLabel, QColor(), QColor(Qt::white));
 
     PanFont = new QPushButton(QStringLiteral("Font"), panel3);
-    Name(PanFont, QStringLiteral("PanFont"), true);
+    Name(PanFont, QStringLiteral("PanFont"));
     PanFont->setGeometry(8, 40, 49, 25);
     PanFont->setFlat(true);
-    PanFont->setFocusPolicy(Qt::NoFocus);
+    PanFont->setFocusPolicy(Qt::TabFocus);
     PanFont->setCursor(Qt::PointingHandCursor);
     PanFont->setAutoFillBackground(true);
     SetHint(PanFont, QStringLiteral("Choisir la police de caractères des Notes|"));

@@ -61,6 +61,16 @@ void TNoteTextEdit::ShowStoredText(const QString& text) {
 }
 
 void TNoteTextEdit::keyPressEvent(QKeyEvent* event) {
+    // Tab and Shift+Tab leave the note (the area moves the focus on); Ctrl+Tab types a tab.
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
+        if (!isReadOnly()) {
+            insertPlainText(QStringLiteral("\t"));
+        }
+        event->accept();
+        return;
+    }
     // Shift+Enter would put a line separator inside the paragraph: make it a plain new line.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & Qt::ShiftModifier) && !isReadOnly()) {

@@ -12,7 +12,7 @@
 namespace veltrac::ui {
 
 TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
-    Name(this, QStringLiteral("PanListe"), true);
+    Name(this, QStringLiteral("PanListe"));
     SetBackground(this, platform::ToQColor(clBackground));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 
@@ -28,6 +28,8 @@ TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
     ListBox1->setFont(platform::PixelFont(QStringLiteral("Tahoma"), 19, true));
     ListBox1->setCursor(Qt::PointingHandCursor);
     SetHint(ListBox1, QStringLiteral("Double cliquez sur une note\r    pour voir son contenu"));
+    // Named by the heading above it; its tooltip says what to do.
+    Speak(ListBox1, heading->text());
     // The list has no colour of its own: the panel shows in the strip below the rows.
     ListBox1->setFrameStyle(QFrame::NoFrame);
     ListBox1->viewport()->setAutoFillBackground(false);
@@ -39,7 +41,7 @@ TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
     }
 
     SBtFermerliste = new QPushButton(QStringLiteral("&Fermer la fenetre"), this);
-    Name(SBtFermerliste, QStringLiteral("SBtFermerliste"), true);
+    Name(SBtFermerliste, QStringLiteral("SBtFermerliste"));
     SBtFermerliste->setGeometry(112, 232, 97, 31);
     SBtFermerliste->setFlat(true);
     SBtFermerliste->setCursor(Qt::PointingHandCursor);

@@ -11,10 +11,11 @@ namespace veltrac::ui {
 
 THelpWindow::THelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
-    Name(this, QStringLiteral("HelpWindow"), true);
+    Name(this, QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Aide de Veltrac"));
     resize(520, 560);
     Name(browser_, QStringLiteral("HelpText"));
+    Speak(browser_, QStringLiteral("Aide de Veltrac"));
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(true);
     auto* layout = new QVBoxLayout(this);

@@ -18,7 +18,7 @@ TInfoPage::TInfoPage(QWidget* parent) : TLazyPage(parent) {
 
 void TInfoPage::MakeControls() {
     auto* panel1 = new QFrame(this);
-    Name(panel1, QStringLiteral("Panel1"), true);
+    Name(panel1, QStringLiteral("Panel1"));
     panel1->setGeometry(13, 0, 310, 193);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel1->setLineWidth(1);
@@ -26,6 +26,7 @@ void TInfoPage::MakeControls() {
 
     auto* image = new QLabel(panel1);
     Name(image, QStringLiteral("Image1"));
+    Speak(image, QStringLiteral("Veltrac"));
     image->setGeometry(14, 16, 49, 49);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setPixmap(Picture(QStringLiteral("image1")).pixmap(QSize(52, 46)));
@@ -54,7 +55,7 @@ void TInfoPage::MakeControls() {
 
     Mailto = new TClickableLabel(QStringLiteral("Mailto : ") + QString::fromLatin1(kAdresseContact),
                                  panel1);
-    Name(Mailto, QStringLiteral("Mailto"), true);
+    Name(Mailto, QStringLiteral("Mailto"));
     Mailto->move(80, 72);
     QFont link = platform::PixelFont(QStringLiteral("MS Sans Serif"), 13);
     link.setUnderline(true);
@@ -76,7 +77,7 @@ void TInfoPage::MakeControls() {
     SetColors(label1, QColor(Qt::yellow), platform::ToQColor(clNavy));
 
     auto* panel2 = new QFrame(panel1);
-    Name(panel2, QStringLiteral("Panel2"), true);
+    Name(panel2, QStringLiteral("Panel2"));
     panel2->setGeometry(40, 145, 241, 41);
     SetBackground(panel2, platform::ToQColor(clInfoBk));
     auto* comment =

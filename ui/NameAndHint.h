@@ -9,11 +9,18 @@ namespace veltrac::ui {
 // bar (a hint without a bar is shown whole), and a carriage return in it breaks the line.
 QString TooltipOfHint(const QString& hint);
 
-// Sets the tooltip from a hint. A control that shows no text of its own is named after its
-// object name for screen readers; its tooltip is then its description.
+// What a screen reader says of a text shown on several lines: one line, single spaces.
+QString SpokenText(const QString& shown);
+
+// Sets the tooltip from a hint. A control that shows no caption of its own is named after its
+// tooltip for screen readers, as a person hovering it is told.
 void SetHint(QWidget* widget, const QString& hint);
 
-// Names a control (object name, and accessible name for a control without text of its own).
-void Name(QWidget* widget, const QString& objectName, bool showsOwnText = false);
+// The control's object name (for the program's own code only: a screen reader hears its
+// caption, its tooltip or the name given with Speak).
+void Name(QWidget* widget, const QString& objectName);
+
+// The name a screen reader says for a control that shows no caption nor tooltip.
+void Speak(QWidget* widget, const QString& spokenName);
 
 }  // namespace veltrac::ui

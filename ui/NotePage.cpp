@@ -28,7 +28,7 @@ QString Q(const std::string& s) {
 TNotePage::TNotePage(int note, TNoteBookController& notes, const TEzDateEnvironment& dateEdits,
                      QWidget* parent)
     : TLazyPage(parent), note_(note), notes_(notes), dateEdits_(dateEdits) {
-    Name(this, QStringLiteral("TabSheet") + QString::number(note), true);
+    Name(this, QStringLiteral("TabSheet") + QString::number(note));
     SetBackground(this, platform::ToQColor(clBtnFace));
 }
 
@@ -73,12 +73,16 @@ void TNotePage::MakeControls() {
     Sbtsup->setIcon(Picture(QStringLiteral("effacer")));
     Sbtsup->setIconSize(QSize(16, 16));
     Sbtsup->setCursor(Qt::PointingHandCursor);
-    Sbtsup->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab after the page's fields, never by a click: a press on it leaves the
+    // keyboard in the field being typed in.
+    Sbtsup->setFocusPolicy(Qt::TabFocus);
     SetHint(Sbtsup, QStringLiteral("Effacer la note"));
 
     Edit = new QLineEdit(this);
     Name(Edit, QStringLiteral("Edit") + k);
     Edit->setGeometry(192, 8, 33, 21);
+    Speak(Edit, QStringLiteral("Jours restants"));
+    Edit->setFocusPolicy(Qt::NoFocus);
     Edit->setVisible(false);
 
     DatN = new TEzDateEdit(dateEdits_, this);
@@ -94,10 +98,11 @@ void TNotePage::MakeControls() {
 
     Memo = new TNoteTextEdit(this);
     Name(Memo, QStringLiteral("Memo") + k);
+    Speak(Memo, QStringLiteral("Texte de la note"));
     Memo->move(3, 35);
     SetUpNoteArea(*Memo);
     Memo->setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
-    Memo->setTabChangesFocus(false);
+    Memo->setTabChangesFocus(true);
 
     // What the book holds, then what the controller tells; the area holds the text from now on.
     ShowOptions();
@@ -117,9 +122,11 @@ void TNotePage::MakeControls() {
     if (note_ == 1) {
         setTabOrder(DatN, Memo);
         setTabOrder(Memo, Titre);
+        setTabOrder(Titre, Sbtsup);
     } else {
         setTabOrder(DatN, Titre);
         setTabOrder(Titre, Memo);
+        setTabOrder(Memo, Sbtsup);
     }
 }
 

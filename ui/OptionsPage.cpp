@@ -31,10 +31,10 @@ void TOptionsPage::MakeControls() {
 
     SbtEffacernotes =
         new QPushButton(QStringLiteral("Effacer toutes les notes simultanément"), this);
-    Name(SbtEffacernotes, QStringLiteral("SbtEffacernotes"), true);
+    Name(SbtEffacernotes, QStringLiteral("SbtEffacernotes"));
     SbtEffacernotes->setGeometry(56, 136, 217, 41);
     SbtEffacernotes->setFlat(true);
-    SbtEffacernotes->setFocusPolicy(Qt::NoFocus);
+    SbtEffacernotes->setFocusPolicy(Qt::TabFocus);
     SbtEffacernotes->setCursor(Qt::PointingHandCursor);
 }
 

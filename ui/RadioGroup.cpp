@@ -2,6 +2,10 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QRegion>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace veltrac::ui {
 
@@ -15,6 +19,18 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    // The circle is drawn black on white whatever the group's caption colour (white on
+    // teal): the caption's colour would otherwise make the dot of the chosen entry white on
+    // white. The entry's text keeps the group's colour.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette.setColor(QPalette::Base, Qt::white);
+        option.palette.setColor(QPalette::Text, Qt::black);
+        painter.drawControl(QStyle::CE_RadioButton, option);
+    }
 };
 
 }  // namespace
@@ -69,6 +85,27 @@ QRadioButton* TRadioGroup::Button(int index) const {
 
 int TRadioGroup::Count() const {
     return static_cast<int>(buttons_.size());
+}
+
+void TRadioGroup::paintEvent(QPaintEvent*) {
+    // The caption as the style draws it, over an etched frame of plain lines: the style's own
+    // frame shades the inside, which would not be the group's colour.
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect frame =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    const QRect label =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    painter.save();
+    painter.setClipRegion(QRegion(rect()).subtracted(label.adjusted(-2, 0, 2, 0)));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(frame.adjusted(0, 0, -2, -2));
+    painter.setPen(Qt::white);
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    painter.restore();
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 void TRadioGroup::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/TextPages.h"
 
 #include "ui/CommonControls.h"
+#include "ui/NameAndHint.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -22,6 +23,12 @@ void TBufferPage::ShowFileLines(std::vector<std::string> lines) {
 void TBufferPage::MakeControls() {
     MemoMemoire = MakeBufferArea(this, QStringLiteral("MemoMemoire"), QRect(3, 0, 326, 89));
     MemoImprime = MakeBufferArea(this, QStringLiteral("MemoImprime"), QRect(3, 96, 326, 97));
+    // Buffers of the program's own, never shown: out of the keyboard's way.
+    for (QPlainTextEdit* buffer : {MemoMemoire, MemoImprime}) {
+        buffer->setFocusPolicy(Qt::NoFocus);
+    }
+    Speak(MemoMemoire, QStringLiteral("Lignes du fichier des notes"));
+    Speak(MemoImprime, QStringLiteral("Texte à imprimer"));
     SetLines(MemoMemoire, fileLines_);
     fileLines_ = {};
 }
@@ -32,6 +39,7 @@ TViewPage::TViewPage(QWidget* parent) : TLazyPage(parent) {
 
 void TViewPage::MakeControls() {
     RichEdit1 = MakeBufferArea(this, QStringLiteral("RichEdit1"), QRect(0, 0, 329, 193));
+    Speak(RichEdit1, QStringLiteral("Toutes les notes"));
 }
 
 void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines) {

@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,15 +97,13 @@ TForm1::TForm1(TServices& services, QWidget* parent)
       colorDialogColor_(Qt::black),
       fontDialogFont_{platform::PointFont(QStringLiteral("MS Sans Serif"), kPoliceTailleInitiale),
                       platform::ToQColor(clWindowText)} {
-    Name(this, QStringLiteral("Form1"), true);
+    Name(this, QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltrac v1.1"));
     setWindowIcon(Picture(QStringLiteral("veltrac")));
     setFixedSize(351, 314);
     move(226, 112);
     setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
     SetBackground(this, platform::ToQColor(clLime));
-    // Clicking the window's own background gives it the keyboard, so that F1 reaches it.
-    setFocusPolicy(Qt::ClickFocus);
 
     // The due-notes panel comes first so that it lies beneath the page control and the
     // fields until it is first brought to the front.
@@ -199,6 +198,16 @@ void TForm1::moveEvent(QMoveEvent* event) {
         placedWithFrame_ = true;
         platform::KeepOnScreen(*this);
     }
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    // A press on the window's own background gives it the keyboard, so that F1 reaches it.
+    // Only there: a press on the toolbar or a label leaves the keyboard where it is (the
+    // window takes no click focus, which Qt would hand it for a press on any of them).
+    if (childAt(event->position().toPoint()) == nullptr) {
+        setFocus(Qt::MouseFocusReason);
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void TForm1::TrayIconNotify() {

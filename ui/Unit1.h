@@ -130,6 +130,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;  // FormKeyUp
     void moveEvent(QMoveEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // The window-side operations of the two due-date flows.
@@ -174,6 +175,8 @@ private:
     void FollowBook();
     void ShowTabHighlight(int note);
     void ShowHelp(const QString& fileName);
+    // Ctrl+P: the options page, with the keyboard on its print choice.
+    void PrintChoiceShortcut();
 
     TNotePage& Page(int note) const { return *pages_.at(static_cast<std::size_t>(note - 1)); }
 

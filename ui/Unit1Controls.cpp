@@ -18,19 +18,22 @@
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
 #include "ui/TextPages.h"
+#include "ui/ToolbarButton.h"
 #include "ui/Unit1.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace veltrac::ui {
 
 void TForm1::BuildToolbar() {
-    ToolBar1 = new QWidget(this);
-    Name(ToolBar1, QStringLiteral("ToolBar1"), true);
+    ToolBar1 = new TToolBar(this);
+    Name(ToolBar1, QStringLiteral("ToolBar1"));
+    Speak(ToolBar1, QStringLiteral("Barre d'outils"));
     ToolBar1->setGeometry(32, 0, 297, 38);
     SetBackground(ToolBar1, platform::ToQColor(clLime));
 
@@ -39,36 +42,43 @@ void TForm1::BuildToolbar() {
         const char* hint;
         const char* picture;
         int pictureSize;
+        QKeySequence keys;
         void (TForm1::*handler)();
     };
+    // Each command has its shortcut; F1 stays the window's own help key.
     const Button buttons[] = {
         {"BtConfiguration", "Configurer le Rappel avant échéance|", "configuration", 19,
-         &TForm1::BtConfiguration1Click},
-        {"SbtOptions", "Options|", "options", 16, &TForm1::SbtOptionsClick},
-        {"SbtInfos", "Informations sur le programme|", "infos", 19, &TForm1::SbtInfosClick},
+         QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::BtConfiguration1Click},
+        {"SbtOptions", "Options|", "options", 16, QKeySequence(Qt::CTRL | Qt::Key_O),
+         &TForm1::SbtOptionsClick},
+        {"SbtInfos", "Informations sur le programme|", "infos", 19,
+         QKeySequence(Qt::CTRL | Qt::Key_I), &TForm1::SbtInfosClick},
         {"SbtMinimiser", "Cacher le programme dans\r     la barre des taches|", "minimiser", 22,
-         &TForm1::SbtMinimiserClick},
+         QKeySequence(Qt::CTRL | Qt::Key_H), &TForm1::SbtMinimiserClick},
         {"SbtVisutexte", "Visualiser toutes les notes|", "visutexte", 16,
-         &TForm1::SbtVisutexteClick},
+         QKeySequence(Qt::CTRL | Qt::Key_T), &TForm1::SbtVisutexteClick},
         {"Btvalidation", "Valider après la selection de\r  l'échéance d'une note|", "validation",
-         19, &TForm1::Btvalidation1Click},
-        {"SbAide", "Aide du programme|", "aide", 19, &TForm1::SbAideClick},
+         19, QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Btvalidation1Click},
+        {"SbAide", "Aide du programme|", "aide", 19, QKeySequence(Qt::CTRL | Qt::Key_F1),
+         &TForm1::SbAideClick},
     };
     const int border = 2;
     for (int i = 0; i < static_cast<int>(std::size(buttons)); ++i) {
         const Button& b = buttons[i];
-        auto* button = new QToolButton(ToolBar1);
+        auto* button = new TToolbarButton(ToolBar1);
         Name(button, QString::fromLatin1(b.name));
         button->setGeometry(border + 41 * i, border, 41, 28);
         button->setAutoRaise(true);
         button->setIcon(Picture(QString::fromLatin1(b.picture)));
         button->setIconSize(QSize(b.pictureSize, b.pictureSize));
         button->setCursor(Qt::PointingHandCursor);
-        // Toolbar buttons never take the keyboard: a date being typed is not left by a click.
-        button->setFocusPolicy(Qt::NoFocus);
         SetHint(button, QString::fromUtf8(b.hint));
+        button->SetShortcut(b.keys);
         connect(button, &QToolButton::clicked, this, b.handler);
     }
+    // Printing is a choice of the options page: Ctrl+P opens it with the keyboard on it.
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, &TForm1::PrintChoiceShortcut);
 }
 
 void TForm1::BuildFields() {
@@ -86,6 +96,7 @@ void TForm1::BuildFields() {
 
     Edrappel = new QLineEdit(QString::fromUtf8(kLibelleRappelInitial), this);
     Name(Edrappel, QStringLiteral("Edrappel"));
+    Speak(Edrappel, QStringLiteral("Délai de rappel"));
     Edrappel->setGeometry(48, 64, 257, 21);
     Edrappel->setReadOnly(true);
     Edrappel->setFrame(false);
@@ -94,6 +105,8 @@ void TForm1::BuildFields() {
 
     Edval = new QLineEdit(this);
     Name(Edval, QStringLiteral("Edval"));
+    Speak(Edval, QStringLiteral("Délai en jours"));
+    Edval->setFocusPolicy(Qt::NoFocus);
     Edval->setGeometry(8, 56, 33, 21);
     SetColors(Edval, platform::ToQColor(clAqua));
     Edval->setVisible(false);
@@ -112,7 +125,7 @@ void TForm1::BuildDueListPanel() {
 
 void TForm1::BuildPages() {
     PageControl1 = new TPageControl(this);
-    Name(PageControl1, QStringLiteral("PageControl1"), true);
+    Name(PageControl1, QStringLiteral("PageControl1"));
     PageControl1->setGeometry(3, 88, 345, 225);
 
     // Each page's controls are made when it is first shown or needed (TLazyPage): they then

@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace veltrac::ui {
 
@@ -33,6 +35,13 @@ void TForm1::BtConfiguration1Click() {
 void TForm1::SbtOptionsClick() {
     PageControl1->setCurrentWidget(TabSheet11);
     notes_.RefreshPrintCaptions();
+}
+
+void TForm1::PrintChoiceShortcut() {
+    SbtOptionsClick();
+    TabSheet11->Make();
+    TRadioGroup* choice = TabSheet11->RadioGroup2;
+    choice->Button(std::max(0, choice->ItemIndex()))->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TForm1::SbtInfosClick() {

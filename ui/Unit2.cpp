@@ -15,14 +15,14 @@ namespace veltrac::ui {
 
 TSplash::TSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    Name(this, QStringLiteral("Splash"), true);
+    Name(this, QStringLiteral("Splash"));
     setWindowTitle(QStringLiteral("Veltrac"));
     setFixedSize(199, 136);
     move(298, 187);
     SetBackground(this, platform::ToQColor(clInfoBk));
 
     auto* panel = new QFrame(this);
-    Name(panel, QStringLiteral("Panel1"), true);
+    Name(panel, QStringLiteral("Panel1"));
     panel->setGeometry(8, 8, 185, 125);
     // A raised bevel inside a lowered one, 4 pixels each.
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -34,7 +34,7 @@ TSplash::TSplash(QWidget* parent)
     inner->setLineWidth(4);
 
     auto* label = new QLabel(QString::fromUtf8(kTexte), panel);
-    Name(label, QStringLiteral("Label1"), true);
+    Name(label, QStringLiteral("Label1"));
     label->setGeometry(18, 14, 145, 87);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "dateedit/EzDatePopup.h"
 #include "ui/HelpWindow.h"
+#include "ui/ToolbarButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -68,6 +69,9 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
     if (qobject_cast<TForm1*>(object) || qobject_cast<TSplash*>(object) ||
         qobject_cast<THelpWindow*>(object)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (auto* toolbar = qobject_cast<TToolBar*>(object)) {
+        return new QAccessibleWidget(toolbar, QAccessible::ToolBar);
     }
     return nullptr;
 }

@@ -13,6 +13,10 @@ constexpr const char* kBlankLabel = "  ";
 
 }  // namespace
 
+const char* TCalendarModel::DayName(int column) {
+    return kDayNames[column - 1];
+}
+
 TCalendarModel::TCalendarModel(TCalendarGeometry geometry, TLocaleDates locale)
     : geometry_(geometry), locale_(std::move(locale)) {}
 

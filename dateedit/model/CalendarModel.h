@@ -49,6 +49,8 @@ public:
     const std::string& DayLabels(int cell) const { return dayLabels_.at(cell - 1); }
     // Cell n holds a day of the shown month.
     bool IsDayCell(int cell) const;
+    // The heading of grid column 1 (Sunday) to 7.
+    static const char* DayName(int column);
     // The title: long month name, day and year.
     std::string TitleText() const;
 

@@ -11,6 +11,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 from veltrac_e2e import (MAIN_TITLE, NOW, ON_WAYLAND, Failure, StartupMessages,  # noqa: E402
                          activation_token, check, check_equal, click, run, wait_for)
 
@@ -39,7 +41,7 @@ def on_wayland(program):
                 next(v["id"] for v in sway.views() if v.get("focused")), "the focused window")
 
     # Hidden in the tray: the start-up check comes up first, then the window.
-    click(program.control("SbtMinimiser"))
+    click(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
     second_start(program, "XDG_ACTIVATION_TOKEN", activation_token())
     program.answer_due_warning()

@@ -12,6 +12,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 from veltrac_e2e import (APP_NAME, ON_WAYLAND, check, check_equal, click, find,  # noqa: E402
                          image_pixels, is_showing, key, press, run, text_of, wait_for)
 
@@ -160,7 +162,7 @@ def test(program):
     program.start_with_a_due_note(NOTES)
     click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
 
-    calendar = Calendar(program, "DatN1", changes)
+    calendar = Calendar(program, "Date d'échéance de la note", changes)
     field_text = text_of(calendar.field)
     check_equal(calendar.open().name, "mars 10, 2003", "the calendar's name on the bus")
     # A notes session for people to look at: a note with its text, the calendar open.
@@ -181,7 +183,7 @@ def test(program):
     # button reaches it): the calendar goes with it, and is not there when the icon brings
     # the window back.
     calendar.open()
-    press(program.control("SbtMinimiser"))
+    press(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
     calendar.wait_closed("with its window")
     program.press_tray_icon()

@@ -24,7 +24,7 @@ def open_window(program):
 
 
 def ask_erase(program):
-    click(program.control("SbtsupN1"))
+    click(program.control("Effacer la note"))
     alert, texts = program.wait_alert(ERASE_CAPTION)
     check(any("EFFACER la note" in text for text in texts), f"the box says {texts!r}")
     return alert
@@ -62,7 +62,7 @@ def test(program):
 
     # The box is the error of a date field left with a date that is not one.
     open_window(program)
-    date = program.control("DatN1")
+    date = program.control("Date d'échéance de la note")
     click(date)
     wait_for("the keyboard in the date field", lambda: is_focused(date))
     key("ctrl+a")

@@ -7,6 +7,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON, NOTE_TEXT  # noqa: E402
+
 import pyatspi  # noqa: E402
 from veltrac_e2e import (DUE_MESSAGE, SPLASH_TEXT, check, check_equal, check_file,  # noqa: E402
                          click, click_at, find, is_focused, is_showing, key, notes_lines, run,
@@ -53,9 +55,9 @@ def check_due_panel(program):
                       lambda: (w := program.main_window()) and is_showing(w) and w)
     wait_for("the due-notes panel", lambda: find(window, name="NOTES A ECHEANCES",
                                                  showing=True))
-    rows = [row.name for row in program.control("ListBox1", pyatspi.ROLE_LIST)]
+    rows = [row.name for row in program.control("NOTES A ECHEANCES", pyatspi.ROLE_LIST)]
     check_equal(rows, DUE_ROWS, "rows of the due-notes list")
-    check_equal(text_of(program.control("Datejour")), TODAY, "the date of the day")
+    check_equal(text_of(program.control("C'est la Date du jour ...")), TODAY, "the date of the day")
     tabs = find(window, role=pyatspi.ROLE_PAGE_TAB_LIST)
     for k, tab in enumerate(list(tabs)[:7], start=1):
         # A due note's tab is marked, and says so to a screen reader in its description.
@@ -83,12 +85,12 @@ def test(program, recorder):
     wait_for("the icon in the notification area", program.tray_icon)
 
     # The panel closes with its button's access letter.
-    click(program.control("Edrappel"))
+    click(program.control("Délai de rappel"))
     key("alt+f")
     wait_for("the due-notes panel to close", lambda: not panel_showing(window))
 
     # Hide to the notification area: the window goes, the icon stays.
-    click(program.control("SbtMinimiser"))
+    click(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
     check(not is_showing(program.main_window()), "the hidden window still shows on the bus")
     icon = wait_for("the icon in the notification area", program.tray_icon)
@@ -104,8 +106,8 @@ def test(program, recorder):
     # Edits with real keystrokes. The title takes 12 characters; the tab follows it.
     click(program.control("Fermer la fenetre"))
     wait_for("the due-notes panel to close", lambda: not panel_showing(window))
-    title = program.control("Titre1")
-    memo = program.control("Memo1")
+    title = program.control("Titre de la note")
+    memo = program.control(NOTE_TEXT)
     click(title)
     key("ctrl+a", "BackSpace")
     type_text("Médecin à 9h30")

@@ -34,7 +34,8 @@ def start_quietly(program):
     check_equal(program.x.top_level(MAIN_TITLE).get_wm_class(), ("Veltrac", "Veltrac"),
                 "the main window's WM_CLASS")
     wait_for("the icon in the notification area", program.tray_icon)
-    check_equal(text_of(program.control("Datejour", pyatspi.ROLE_TEXT)), TODAY, "reference date")
+    check_equal(text_of(program.control("C'est la Date du jour ...", pyatspi.ROLE_TEXT)), TODAY,
+                "reference date")
 
 
 def test(program):
@@ -46,7 +47,7 @@ def test(program):
     for k in range(1, 8):
         program.open_page(f"Note{k}")
         date = wait_for(f"the due date of note {k}",
-                        lambda: find(program.main_window(), name=f"DatN{k}",
+                        lambda: find(program.main_window(), name="Date d'échéance de la note",
                                      role=pyatspi.ROLE_TEXT, showing=True))
         check_equal(text_of(date), DUE, f"due date of note {k}")
 

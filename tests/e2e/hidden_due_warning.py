@@ -10,6 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 from veltrac_e2e import (DUE_MESSAGE, NotificationService, check, check_equal,  # noqa: E402
                          click, click_at, notes_lines, run, settings_lines, wait_for,
                          windows_1252)
@@ -46,7 +48,7 @@ def test(program, recorder):
         clock = FakeClock()
         program.start(NOW)
         wait_for("the main window on screen", program.main_window_mapped)
-        click(program.control("SbtMinimiser"))
+        click(program.control(HIDE_BUTTON))
         wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
         check(clock.before_midnight(), "the program was hidden only after midnight: too slow")
         sound_from = recorder.position()

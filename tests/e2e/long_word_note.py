@@ -8,6 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import NOTE_TEXT  # noqa: E402
+
 from veltrac_e2e import (check, check_equal, check_file, run, settings_lines,  # noqa: E402
                          text_of, wait_for, windows_1252)
 
@@ -34,7 +36,7 @@ def test(program):
     program.start(NOW)
     # No note is due: the splash window, then the main window.
     wait_for("the main window on screen", program.main_window_mapped, timeout=WINDOW_PATIENCE)
-    memo = program.control("Memo1")
+    memo = program.control(NOTE_TEXT)
     # The area holds each line of the note followed by a line break.
     held = text_of(memo)
     check(held == WORD + "\n", f"the note area holds {len(held)} characters, not the word and "

@@ -7,6 +7,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 import pyatspi  # noqa: E402
 from veltrac_e2e import (check, check_equal, click, click_at, is_showing, notes_lines,  # noqa: E402
                          run, settings_lines, wait_for, windows_1252)
@@ -46,7 +48,7 @@ def test(program, recorder):
     program.start(NOW)
     check_splash_then_window(program)
 
-    click(program.control("SbtMinimiser"))
+    click(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
     x, y, width, height = wait_for("the icon in the notification area", program.tray_icon)
     click_at(x + width // 2, y + height // 2)

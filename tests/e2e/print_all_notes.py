@@ -69,7 +69,7 @@ def test(program):
           "a message box is up with no note due")
 
     # The options page holds the print choice.
-    click(program.control("SbtOptions"))
+    click(program.control("Options"))
     window = program.main_window()
     entry = wait_for("the entry 'Toutes les Notes'",
                      lambda: find(window, name="Toutes les Notes",

@@ -7,6 +7,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 from veltrac_e2e import (MAIN_TITLE, NOW, check, check_equal, click, notes_lines,  # noqa: E402
                          one_due_settings, run, wait_for, windows_1252)
 
@@ -17,7 +19,7 @@ def test(program):
     program.start(NOW)
     program.answer_due_warning()
     wait_for("the icon in the notification area", program.tray_icon)
-    click(program.control("SbtMinimiser"))
+    click(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
 
     files = {name: ((program.folder / name).read_bytes(), (program.folder / name).stat().st_mtime_ns)

@@ -8,6 +8,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import NOTE_TEXT  # noqa: E402
+
 from veltrac_e2e import (NOW, check, check_equal, check_file, click, find,  # noqa: E402
                          is_focused, notes_lines, one_due_settings, run, text_of, type_text,
                          wait_for, windows_1252)
@@ -36,7 +38,7 @@ def test(program):
     click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
     wait_for("the due-notes panel to close",
              lambda: find(program.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
-    memo = program.control("Memo1")
+    memo = program.control(NOTE_TEXT)
     click(memo)
     wait_for("the keyboard in the first note", lambda: is_focused(memo))
     type_text(TYPED)

@@ -7,6 +7,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
+
 from veltrac_e2e import MAIN_TITLE, check, check_equal, click, run, wait_for  # noqa: E402
 
 
@@ -19,7 +21,7 @@ def test(program):
     check_equal(view.get("app_id"), "veltrac", "the window's app id")
 
     wait_for("the icon in the bar's tray", program.tray_icon)
-    click(program.control("SbtMinimiser"))
+    click(program.control(HIDE_BUTTON))
     wait_for("the main window to be hidden", lambda: not program.main_window_mapped())
 
     program.press_tray_icon()

@@ -45,6 +45,9 @@ APP_NAME = "Veltrac"
 SPLASH_TEXT = "Vous n'avez aucune note à échéance"
 DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
 NO_TRAY_MESSAGE = "ce bureau n'a pas de zone de notification"
+# What a screen reader hears of some controls: the hide button, a note's text area.
+HIDE_BUTTON = "Cacher le programme dans la barre des taches"
+NOTE_TEXT = "Texte de la note"
 
 
 class Failure(Exception):
@@ -949,7 +952,9 @@ class Program:
         """A control of the main window, by its accessible name."""
         window = wait_for(f"the window {MAIN_TITLE!r} on the accessibility bus",
                           self.main_window)
-        found = find(window, name=name, role=role)
+        # The pages' alike controls share their names: the open page's is the one meant.
+        found = find(window, name=name, role=role, showing=True) or find(window, name=name,
+                                                                          role=role)
         check(found is not None, f"no control {name!r} in the main window")
         return found
 
@@ -992,7 +997,7 @@ class Program:
     def hide_refused(self):
         """Presses the hide button while no notification area holds the icon: the program
         says why it stays, and the window stays."""
-        press_into_box(self.control("SbtMinimiser"))
+        press_into_box(self.control(HIDE_BUTTON))
         alert, texts = self.wait_alert()
         check(any(NO_TRAY_MESSAGE in t for t in texts),
               f"the message box says {texts!r}, not that there is no notification area")
@@ -1001,7 +1006,7 @@ class Program:
 
     def hide(self):
         """Presses the hide button and waits for the window to go."""
-        click(self.control("SbtMinimiser"))
+        click(self.control(HIDE_BUTTON))
         wait_for("the main window to be hidden", lambda: not self.main_window_mapped())
 
     def answer_alert(self, alert, button="OK"):
@@ -1030,15 +1035,15 @@ class Program:
         self.process.send_signal(signal.SIGTERM)
         check_equal(self.wait_exit(), 0, "exit code of the run that told of the copy")
 
-    def open_note(self, number=1):
+    def open_note(self):
         """Once the start-up check has warned: closes the due-notes panel, which lies over the
-        note pages, and gives note `number`'s text area the keyboard. Returns the area."""
+        note pages, and gives the first note's text area the keyboard. Returns the area."""
         click(self.control("Fermer la fenetre"))
         wait_for("the due-notes panel to close",
                  lambda: find(self.main_window(), name="NOTES A ECHEANCES", showing=True) is None)
-        memo = self.control(f"Memo{number}")
+        memo = self.control(NOTE_TEXT)
         click(memo)
-        wait_for(f"the keyboard in note {number}", lambda: is_focused(memo))
+        wait_for("the keyboard in note 1", lambda: is_focused(memo))
         return memo
 
     def close(self):
