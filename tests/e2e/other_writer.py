@@ -10,6 +10,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
+from veltrac_e2e import VALIDATE_BUTTON  # noqa: E402
+
 from veltrac_e2e import (DUE_MESSAGE, NOW, ONE_DUE_DATES, ONE_DUE_TITLES, check,  # noqa: E402
                          check_equal, click, notes_lines, one_due_settings, run, settings_lines,
                          type_into, wait_for, windows_1252)
@@ -32,7 +34,7 @@ def test(program):
     edited = windows_1252(notes_lines({**NOTES, 5: ["ajoutée dans un éditeur"]}))
     with open(program.folder / "Notes.not", "r+b") as f:
         f.write(edited)
-    click(program.control("Btvalidation"))
+    click(program.control(VALIDATE_BUTTON))
     alert, texts = program.wait_alert()
     copies = other_versions(program.folder, "Notes.not")
     check_equal(len(copies), 1, "copies of the other notes")

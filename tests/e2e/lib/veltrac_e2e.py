@@ -45,8 +45,10 @@ APP_NAME = "Veltrac"
 SPLASH_TEXT = "Vous n'avez aucune note à échéance"
 DUE_MESSAGE = "Vous avez au moins 1 note à écheance"
 NO_TRAY_MESSAGE = "ce bureau n'a pas de zone de notification"
-# What a screen reader hears of some controls: the hide button, a note's text area.
+# What a screen reader hears of some controls: the hide and validation buttons, a note's text
+# area.
 HIDE_BUTTON = "Cacher le programme dans la barre des taches"
+VALIDATE_BUTTON = "Valider après la selection de l'échéance d'une note"
 NOTE_TEXT = "Texte de la note"
 
 
