@@ -28,6 +28,12 @@ def no_alert(program):
     return not any(is_showing(a) for a in program.top_levels(role=pyatspi.ROLE_ALERT))
 
 
+# The fields as a screen reader names them.
+TODAY_FIELD = "C'est la Date du jour ..."
+DUE_FIELD = "Date d'échéance de la note"
+TITLE_FIELD = "Titre de la note"
+
+
 def field(program, name):
     return program.control(name, pyatspi.ROLE_TEXT)
 
@@ -48,8 +54,8 @@ def first_start_under_fr_ca(program):
     program.start(NOW, locale("fr_CA"))
     wait_for("the main window on screen", program.main_window_mapped)
     check(no_alert(program), "a message box is up at the first start")
-    datejour, due = field(program, "Datejour"), field(program, "DatN1")
-    title = field(program, "Titre1")
+    datejour, due = field(program, TODAY_FIELD), field(program, DUE_FIELD)
+    title = field(program, TITLE_FIELD)
     check_equal(text_of(datejour), "2003-03-10", "the date of the day under fr_CA")
     check_equal(text_of(due), "2003-04-10", "the due date of note 1 under fr_CA")
     # The first click into a due date, from the date of the day, then on through the fields.
@@ -70,12 +76,12 @@ def typed_under_en_us(program):
     program.start(NOW, locale("en_US"))
     wait_for("the main window on screen", program.main_window_mapped)
     check(no_alert(program), "a message box is up under en_US")
-    due = field(program, "DatN1")
+    due = field(program, DUE_FIELD)
     check_equal(text_of(due), "4/10/2003", "the fr_CA due date under en_US")
     focus(program, due)
     key("ctrl+a", "BackSpace")
     type_text("12/25/2003")
-    focus(program, field(program, "Titre1"))
+    focus(program, field(program, TITLE_FIELD))
     check(no_alert(program), "the typed date was refused")
     check_equal(text_of(due), "12/25/2003", "the typed due date")
     program.close()
@@ -87,7 +93,7 @@ def typed_under_en_us(program):
     program.start(NOW, locale("en_US"))
     wait_for("the main window on screen", program.main_window_mapped)
     check(no_alert(program), "a message box is up at the next start under en_US")
-    check_equal(text_of(field(program, "DatN1")), "12/25/2003", "the typed date read again")
+    check_equal(text_of(field(program, DUE_FIELD)), "12/25/2003", "the typed date read again")
     program.close()
     check_equal(program.wait_exit(), 0, "exit code of the next start under en_US")
 
@@ -112,16 +118,16 @@ def moved_between_locales(program):
                                       ("fr_FR", "10/03/2003", "03/04/2003", "12/03/2003")):
         program.start(NOW, locale(name))
         program.answer_due_warning()
-        rows = [row.name for row in program.control("ListBox1", pyatspi.ROLE_LIST)]
+        rows = [row.name for row in program.control("NOTES A ECHEANCES", pyatspi.ROLE_LIST)]
         check_equal(rows, DUE_ROWS, f"rows of the due-notes list under {name}")
-        check_equal(text_of(field(program, "Datejour")), today, f"the date of the day, {name}")
-        check_equal(text_of(field(program, "DatN1")), note1, f"due date of note 1 under {name}")
+        check_equal(text_of(field(program, TODAY_FIELD)), today, f"the date of the day, {name}")
+        check_equal(text_of(field(program, DUE_FIELD)), note1, f"due date of note 1 under {name}")
         # Note 2's page, made when first shown, lies under the due-notes panel.
         click(program.control("Fermer la fenetre"))
         program.open_page("Dentiste")
         due = wait_for("the due date of note 2",
-                       lambda: find(program.main_window(), name="DatN2", role=pyatspi.ROLE_TEXT,
-                                    showing=True))
+                       lambda: find(program.main_window(), name=DUE_FIELD,
+                                    role=pyatspi.ROLE_TEXT, showing=True))
         check_equal(text_of(due), note2, f"due date of note 2 under {name}")
         program.close()
         check_equal(program.wait_exit(), 0, f"exit code under {name}")
@@ -147,7 +153,7 @@ def older_file_elsewhere(program):
     program.answer_alert(alert)
     wait_for("the main window on screen", program.main_window_mapped)
     # Each date is left as it was, to be given again.
-    check_equal(text_of(field(program, "DatN1")), "03/04/2003", "the unread date, kept")
+    check_equal(text_of(field(program, DUE_FIELD)), "03/04/2003", "the unread date, kept")
     check(no_alert(program), "a note was found due from unread dates")
     program.close()
     check_equal(program.wait_exit(), 0, "exit code under de_DE")
