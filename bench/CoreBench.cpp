@@ -7,6 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/DateText.h"
 #include "core/Echeances.h"
+#include "core/FileSession.h"
 #include "core/NotesFile.h"
 #include "core/ProfileFile.h"
 #include "core/Settings.h"
@@ -108,6 +109,19 @@ void BM_SauveConfig_Disk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SauveConfig_Disk)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The running program's save: as above, each file first read back whole and compared with
+// what the session read or last wrote, so that another writer's version is never lost.
+void BM_SessionSave_Disk(benchmark::State& state) {
+    TSavedBook saved;
+    TFileSession session(saved.folder.Path());
+    TNoteBook read(kDates);
+    session.Read(read);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.Save(saved.book));
+    }
+}
+BENCHMARK(BM_SessionSave_Disk)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The in-memory part of a save of the settings: parse the old file, 21 writes, the bytes.
 void BM_SauveConfig_ProfileWrites(benchmark::State& state) {
