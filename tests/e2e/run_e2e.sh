@@ -6,11 +6,14 @@
 # test and the program then run as an ordinary user (as root, the e2e user), on a copy of the
 # installed program and of the test. --no-tray leaves the tray host out (a test adds it later).
 # --screen WxH gives the X server a screen of that size instead of 1280x1024.
+# --desktop NAME runs it on a desktop people log into instead (lib/desktops.sh), started once
+# for the whole test file: gnome, gnome-no-tray (GNOME Shell without its tray extension),
+# plasma or xfce; as on sway, as an ordinary user. Plasma's pointer and keys need the
+# fake-input client that the build makes, named by VELTRAC_E2E_FAKE_INPUT.
 # Every service, and every process the test leaves behind, is stopped by its process id
 # however the test ends.
-# Usage: run_e2e.sh [--sound] [--printer] [--wayland] [--no-tray] [--screen WxH] INSTALL_DIR
-#            TEST_SCRIPT
-#            [ARTIFACT_DIR]
+# Usage: run_e2e.sh [--sound] [--printer] [--wayland | --desktop NAME] [--no-tray]
+#            [--screen WxH] INSTALL_DIR TEST_SCRIPT [ARTIFACT_DIR]
 set -u
 
 readonly SKIP=77
@@ -21,11 +24,14 @@ source "$here/lib/desktop.sh"
 source "$here/lib/sound.sh"
 # shellcheck source=lib/cups.sh
 source "$here/lib/cups.sh"
+# shellcheck source=lib/desktops.sh
+source "$here/lib/desktops.sh"
 
 sound=0
 printer=0
 wayland=0
 tray_option=
+desktop=
 while [[ ${1:-} == --* ]]; do
     case $1 in
     --sound) sound=1 ;;
@@ -35,6 +41,10 @@ while [[ ${1:-} == --* ]]; do
     --screen)
         shift
         export DESKTOP_XVFB_SCREEN=$1
+        ;;
+    --desktop)
+        desktop=$2
+        shift
         ;;
     *)
         echo "run_e2e.sh: unknown option $1" >&2
@@ -56,10 +66,12 @@ if [[ ! -x $install_dir/Veltrac ]]; then
     echo "FAIL: no installed program in $install_dir"
     exit 1
 fi
-if ((wayland && (sound || printer))); then
+if (((wayland || ${#desktop}) && (sound || printer))); then
     echo "run_e2e.sh: --sound and --printer are for the X11 desktop" >&2
     exit 2
 fi
+# A user's session on a desktop people log into: as on sway, the program runs as that user.
+((${#desktop})) && wayland=1
 # Debian's python has the accessibility, X and image bindings; another python3 on PATH may not.
 if ((wayland)); then
     if ! /usr/bin/python3 -c 'import dbus, pyatspi, PIL' 2>/dev/null; then
@@ -111,7 +123,24 @@ started() {
     esac
 }
 
-if ((wayland)); then
+if ((${#desktop})); then
+    case $desktop in
+    gnome) desktop_start_gnome ;;
+    gnome-no-tray) desktop_start_gnome --no-tray ;;
+    plasma)
+        if [[ ! -x ${VELTRAC_E2E_FAKE_INPUT:-} ]]; then
+            skip "no fake-input client was built (packages libwayland-dev, plasma-wayland-protocols)"
+        fi
+        desktop_start_plasma
+        ;;
+    xfce) desktop_start_xfce ;;
+    *)
+        echo "run_e2e.sh: unknown desktop $desktop" >&2
+        exit 2
+        ;;
+    esac
+    started $? "$desktop desktop"
+elif ((wayland)); then
     desktop_start_wayland $tray_option
     started $? "private Wayland desktop"
 else
@@ -145,14 +174,27 @@ if ((wayland)); then
     cp -r "$install_dir"/. "$DESKTOP_DIR/installed"/
     cp "$script" "$DESKTOP_DIR/e2e"/
     cp -r "$here/lib" "$DESKTOP_DIR/e2e"/
+    desktop_tools=()
+    if ((${#desktop})); then
+        # Its cases borrow checks from the other tests.
+        cp "$here"/*.py "$DESKTOP_DIR/e2e"/
+        if [[ -n ${VELTRAC_E2E_FAKE_INPUT:-} && -x $VELTRAC_E2E_FAKE_INPUT ]]; then
+            cp "$VELTRAC_E2E_FAKE_INPUT" "$DESKTOP_DIR/e2e/kwin_fake_input"
+            desktop_tools+=("VELTRAC_E2E_FAKE_INPUT=$DESKTOP_DIR/e2e/kwin_fake_input")
+        fi
+        desktop_tools+=("VELTRAC_E2E_DESKTOP=$desktop" "DESKTOP_DIR=$DESKTOP_DIR"
+            "DESKTOP_PANEL_PID=${DESKTOP_PANEL_PID:-}")
+    else
+        desktop_tools+=(VELTRAC_E2E_DESKTOP=wayland)
+    fi
     if [[ -n $artifacts ]]; then
         user_artifacts=$DESKTOP_DIR/artifacts
         mkdir -p "$user_artifacts"
     fi
     ((EUID == 0)) && chown -R "$DESKTOP_USER:" "$DESKTOP_DIR"
     _desktop_user_prefix
-    "${DESKTOP_USER_PREFIX[@]}" VELTRAC_E2E_DESKTOP=wayland \
-        VELTRAC_FAKETIME_LIB="$VELTRAC_FAKETIME_LIB" DESKTOP_SWAY_CONFIG="$DESKTOP_SWAY_CONFIG" \
+    "${DESKTOP_USER_PREFIX[@]}" "${desktop_tools[@]}" \
+        VELTRAC_FAKETIME_LIB="$VELTRAC_FAKETIME_LIB" DESKTOP_SWAY_CONFIG="${DESKTOP_SWAY_CONFIG:-}" \
         /usr/bin/python3 "$DESKTOP_DIR/e2e/${script##*/}" --install "$DESKTOP_DIR/installed" \
         --work "$DESKTOP_DIR/work" --pid-dir "$pid_dir" \
         ${user_artifacts:+--artifacts "$user_artifacts"} &

@@ -30,6 +30,10 @@
 # The ordinary user that runs a Wayland desktop when the tests run as root (sway refuses root).
 readonly DESKTOP_E2E_USER=veltrac-e2e
 
+# A desktop's own variables for desktop_as_user, and what it started, in order.
+DESKTOP_USER_ENV=()
+DESKTOP_PIDS=()
+
 _desktop_log() { echo "desktop.sh: $*" >&2; }
 
 _desktop_tail_logs() {
@@ -244,6 +248,9 @@ _desktop_user_prefix() {
     [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] && env+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
     [[ -n ${WAYLAND_DISPLAY:-} ]] && env+=("WAYLAND_DISPLAY=$WAYLAND_DISPLAY")
     [[ -n ${SWAYSOCK:-} ]] && env+=("SWAYSOCK=$SWAYSOCK")
+    [[ -n ${DISPLAY:-} ]] && env+=("DISPLAY=$DISPLAY")
+    # A desktop's own variables (lib/desktops.sh), after the defaults above, which they replace.
+    env+=("${DESKTOP_USER_ENV[@]}")
     DESKTOP_USER_PREFIX=()
     if ((EUID == 0)); then
         DESKTOP_USER_PREFIX=(setpriv "--reuid=$DESKTOP_USER" "--regid=$DESKTOP_USER" --init-groups)
@@ -276,11 +283,10 @@ _desktop_has_tray_host() {
         string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q 'boolean true'
 }
 
-desktop_start_wayland() {
-    local tray=1
-    [[ ${1:-} == --no-tray ]] && tray=0
-    _desktop_need "sway, wtype, grim, dbus-bin, dbus-daemon, at-spi2-core, util-linux" \
-        sway swaybar swaymsg wtype grim dbus-daemon dbus-send flock \
+# A session of DESKTOP_USER without a display yet: its folder, runtime folder, session bus and
+# accessibility bus. Exports XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS; unsets DISPLAY.
+desktop_start_user_session() {
+    _desktop_need "dbus-bin, dbus-daemon, at-spi2-core, util-linux" dbus-daemon dbus-send flock \
         /usr/libexec/at-spi-bus-launcher || return 2
     _desktop_user || return
     unset DISPLAY
@@ -295,6 +301,28 @@ desktop_start_wayland() {
             return 2
         fi
     fi
+
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" dbus-daemon --session --nofork \
+        --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=4 \
+        4>"$DESKTOP_DIR/bus-address" >"$DESKTOP_DIR/dbus.log" 2>&1 &
+    DESKTOP_DBUS_PID=$!
+    _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 1
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
+
+    _desktop_user_prefix
+    "${DESKTOP_USER_PREFIX[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+        >"$DESKTOP_DIR/atspi.log" 2>&1 &
+    DESKTOP_ATSPI_PID=$!
+    _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_user_a11y_bus || return 1
+}
+
+desktop_start_wayland() {
+    local tray=1
+    [[ ${1:-} == --no-tray ]] && tray=0
+    _desktop_need "sway, wtype, grim" sway swaybar swaymsg wtype grim || return 2
+    desktop_start_user_session || return
 
     # The bar is sway's tray host (StatusNotifierWatcher on the session bus); a test adds it
     # later, or takes it away, by including this file or not and reloading the configuration.
@@ -315,21 +343,6 @@ BAR
         ((tray)) && echo "include $DESKTOP_DIR/sway-bar.conf"
     } >"$DESKTOP_SWAY_CONFIG"
     ((EUID == 0)) && chown "$DESKTOP_USER:" "$DESKTOP_DIR"/sway*.conf
-
-    _desktop_user_prefix
-    "${DESKTOP_USER_PREFIX[@]}" dbus-daemon --session --nofork \
-        --address="unix:path=$XDG_RUNTIME_DIR/bus" --print-address=4 \
-        4>"$DESKTOP_DIR/bus-address" >"$DESKTOP_DIR/dbus.log" 2>&1 &
-    DESKTOP_DBUS_PID=$!
-    _desktop_wait dbus-daemon "$DESKTOP_DBUS_PID" test -s "$DESKTOP_DIR/bus-address" || return 1
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESKTOP_DIR/bus-address")
-    export DBUS_SESSION_BUS_ADDRESS
-
-    _desktop_user_prefix
-    "${DESKTOP_USER_PREFIX[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately \
-        >"$DESKTOP_DIR/atspi.log" 2>&1 &
-    DESKTOP_ATSPI_PID=$!
-    _desktop_wait at-spi-bus-launcher "$DESKTOP_ATSPI_PID" _desktop_has_user_a11y_bus || return 1
 
     _desktop_user_prefix
     "${DESKTOP_USER_PREFIX[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
@@ -361,6 +374,12 @@ BAR
 }
 
 desktop_stop() {
+    # What lib/desktops.sh started, the last first.
+    local i
+    for ((i = ${#DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do
+        desktop_kill_tree "${DESKTOP_PIDS[i]}"
+    done
+    DESKTOP_PIDS=()
     # The buses first: the accessibility services may still talk to the X server.
     desktop_kill_tree "${DESKTOP_ATSPI_PID:-}"
     desktop_kill_tree "${DESKTOP_DBUS_PID:-}"

@@ -27,13 +27,23 @@ from pathlib import Path
 import dbus
 import pyatspi
 
-# Which desktop run_e2e.sh started: "x11" or "wayland".
+# Which desktop run_e2e.sh started: "x11" or "wayland" (sway), or one of the desktops people
+# log into (run_e2e.sh --desktop): "gnome", "gnome-no-tray", "plasma", "xfce".
 DESKTOP = os.environ.get("VELTRAC_E2E_DESKTOP", "x11")
 ON_WAYLAND = DESKTOP == "wayland"
+# The program runs on Qt's Wayland platform there; on XFCE on the X server.
+ON_WAYLAND_DESKTOP = ON_WAYLAND or DESKTOP in ("gnome", "gnome-no-tray", "plasma")
+ON_X11 = not ON_WAYLAND_DESKTOP
 
-if not ON_WAYLAND:
+if ON_X11:
     from Xlib import X, protocol
     from Xlib import display as xdisplay
+
+import real_desktops  # noqa: E402
+
+# The desktop's own window list, input and tray (lib/real_desktops.py), or None on the tests'
+# own desktops.
+REAL = real_desktops.current()
 
 # Generous: the program is a sanitizer build, and CI machines are busy.
 TIMEOUT = 60.0
@@ -239,10 +249,45 @@ def describe(accessible, depth=0, limit=6):
 
 # ---- input, on either desktop -------------------------------------------------------------
 
+def top_level_of(accessible):
+    """The window a control lies in: its ancestor whose parent is the application."""
+    while True:
+        parent = accessible.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return accessible
+        accessible = parent
+
+
+def real_screen_rect(accessible):
+    """Where a control lies on the screen of a desktop people log into. On Wayland the
+    accessibility bus measures from the window's content: the desktop's window list gives where
+    the window lies, and the content is the frame less its decorations (even sides, the title
+    above)."""
+    box = extents(accessible)
+    if not ON_WAYLAND_DESKTOP:
+        return (box.x, box.y, box.width, box.height)
+    window = top_level_of(accessible)
+    size = extents(window)
+    pid = accessible.get_process_id()
+    found = [w for w in REAL.windows() if w.pid == pid and w.title == window.name
+             and not w.minimized]
+    check(found, f"the window {window.name!r} is not in the desktop's window list")
+    x, y, width, height = found[-1].content
+    side = max(0, (width - size.width) // 2)
+    origin = (x + side, y + height - size.height - side)
+    return (origin[0] + box.x, origin[1] + box.y, box.width, box.height)
+
+
 def click(accessible, button=1):
     """Clicks the middle of a control, as a user would. The Wayland compositor takes no pointer
     from outside: there the control's first action (a button's press) runs, or, for a control
-    without one, the control takes the keyboard."""
+    without one, the control takes the keyboard. The desktops people log into take a real
+    pointer."""
+    if REAL is not None:
+        x, y, width, height = real_screen_rect(accessible)
+        check(width > 0 and height > 0, f"{accessible.name!r} has no place on screen")
+        REAL.click_at(x + width // 2, y + height // 2, button)
+        return
     if ON_WAYLAND:
         check(button == 1, "only the left button can be clicked on Wayland")
         try:
@@ -263,7 +308,7 @@ def press_into_box(accessible):
     """Presses a button whose handler opens a message box and waits in it. On X11 it is
     clicked; on Wayland its accessibility action is sent without waiting for the answer, which
     would come only once the box is closed."""
-    if not ON_WAYLAND:
+    if not ON_WAYLAND or REAL is not None:
         click(accessible)
         return
     session = dbus.SessionBus()
@@ -286,7 +331,10 @@ def press(accessible):
 
 def key(*names):
     """Presses keys, one after the other, named as xdotool names them ("ctrl+a", "Escape")."""
-    if ON_WAYLAND:
+    if REAL is not None:
+        for name in names:
+            REAL.key(name)
+    elif ON_WAYLAND:
         for name in names:
             wtype(*wtype_key(name))
     else:
@@ -768,7 +816,8 @@ class Program:
                 shutil.copy2(item, self.folder / item.name)
         # The desktop: the X server (X11 only, where the X-only helpers below reach it) or
         # the Wayland compositor.
-        self.x = None if ON_WAYLAND else XServer()
+        self.x = XServer() if ON_X11 else None
+        self.desktop = REAL
         self.sway = Sway() if ON_WAYLAND else None
         self.trayer = None  # trayer when the test started it (start_tray_host)
 
@@ -784,12 +833,13 @@ class Program:
         """The desktop's data folder the program is given (where a recovery copy goes)."""
         return self.folder.parent / "data-home"
 
-    def _launch(self, now, log_path, extra_env=None):
+    def environment(self, now, extra_env=None):
+        """The environment the program is started with: the desktop's, the clock at `now`."""
         env = dict(os.environ)
         # Qt picks its platform from the session, as in a user's: the X server here, or the
         # Wayland compositor (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no DISPLAY).
         env.pop("QT_QPA_PLATFORM", None)
-        if ON_WAYLAND:
+        if ON_WAYLAND_DESKTOP:
             env.pop("DISPLAY", None)
         else:
             env.pop("WAYLAND_DISPLAY", None)
@@ -810,6 +860,10 @@ class Program:
         env.pop("XDG_ACTIVATION_TOKEN", None)
         env.pop("DESKTOP_STARTUP_ID", None)
         env.update(extra_env or {})
+        return env
+
+    def _launch(self, now, log_path, extra_env=None):
+        env = self.environment(now, extra_env)
         log = open(log_path, "ab")
         process = subprocess.Popen([str(self.executable)], cwd=self.folder, env=env,
                                    stdout=log, stderr=subprocess.STDOUT,
@@ -854,9 +908,18 @@ class Program:
         windows = self.top_levels(name=MAIN_TITLE)
         return windows[0] if windows else None
 
+    def real_window(self, title=MAIN_TITLE):
+        """The program's window with that title in the window list of a desktop people log
+        into, or None."""
+        found = [w for w in REAL.windows() if w.pid == self.process.pid and w.title == title]
+        return found[-1] if found else None
+
     def tray_icon(self):
-        """The program's icon in the notification area, or None: on X11 its place (x, y,
-        width, height), on Wayland its (bus name, object path) in the tray host."""
+        """The program's icon in the notification area, or None: on X11 and on the desktops
+        people log into its place on the screen (x, y, width, height), on sway its (bus name,
+        object path) in the tray host."""
+        if REAL is not None:
+            return REAL.tray_icon_place(self.process.pid)
         if ON_WAYLAND:
             return bus_tray_icon(self.process.pid)
         return self.x.tray_icon(self.process.pid)
@@ -880,7 +943,10 @@ class Program:
     def press_tray_icon(self):
         """A left press on the program's icon, once it is in the notification area."""
         icon = wait_for("the icon in the notification area", self.tray_icon)
-        if ON_WAYLAND:
+        if REAL is not None:
+            x, y, width, height = icon
+            REAL.click_at(x + width // 2, y + height // 2)
+        elif ON_WAYLAND:
             press_bus_tray_icon(icon)
         else:
             x, y, width, height = icon
@@ -889,6 +955,15 @@ class Program:
     def window_rect(self, title=MAIN_TITLE):
         """Where the content of the program's window with that title lies on the screen,
         (x, y, width, height), or None while it is not on screen."""
+        if REAL is not None:
+            window = self.real_window(title)
+            if window is None or window.minimized:
+                return None
+            accessible = next(iter(self.top_levels(name=title)), None)
+            if accessible is None:
+                return window.content
+            x, y, width, height = real_screen_rect(accessible)
+            return (x, y, width, height)
         if ON_WAYLAND:
             view = self.sway.view(self.process.pid, title)
             return Sway.content_rect(view) if view else None
@@ -901,6 +976,9 @@ class Program:
 
     def window_focused(self, title=MAIN_TITLE):
         """Whether the program's window with that title has the keyboard."""
+        if REAL is not None:
+            window = self.real_window(title)
+            return bool(window and window.focused and not window.minimized)
         if ON_WAYLAND:
             view = self.sway.view(self.process.pid, title)
             return bool(view and view.get("focused"))
@@ -911,6 +989,8 @@ class Program:
     def screen_rect(self, accessible, title=MAIN_TITLE):
         """Where a control of the window with that title lies on the screen. The Wayland
         accessibility bus gives places in the window: the window's place is added there."""
+        if REAL is not None:
+            return real_screen_rect(accessible)
         box = extents(accessible)
         if not ON_WAYLAND:
             return (box.x, box.y, box.width, box.height)
@@ -919,7 +999,9 @@ class Program:
 
     def screenshot(self, path):
         """The whole screen into a PNG file."""
-        if ON_WAYLAND:
+        if REAL is not None:
+            REAL.screenshot(path)
+        elif ON_WAYLAND:
             self.sway.screenshot(path)
         else:
             self.x.screenshot(path)
@@ -946,6 +1028,10 @@ class Program:
         return None
 
     def main_window_mapped(self):
+        """Whether the main window is on screen (a minimised window is not)."""
+        if REAL is not None:
+            window = self.real_window()
+            return window is not None and not window.minimized
         if ON_WAYLAND:
             return self.sway.view(self.process.pid, MAIN_TITLE) is not None
         return self.x.is_mapped(self.x.top_level(MAIN_TITLE))

@@ -1,0 +1,40 @@
+"""Plasma 5.27 on Wayland, as a user logs into it: kwin_wayland, kded5 (where the tray's watcher
+lives) and plasmashell (the panel, its task manager and its tray), driven with real pointer and
+key events through KWin's fake-input protocol. The icon shows in the panel's tray and a click
+on it brings the hidden window back, and a minimised one; the splash's wait is never called
+unresponsive in KWin's window list; a message box lies centred over the window; the calendar
+opens below its field; a launcher start (with the activation token KWin gives a launcher)
+raises the window from under another; plasmashell killed while the window is hidden (its
+watcher in kded5 stays) brings the window back."""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
+
+from desktop_cases import (box_centred_over_window, calendar_below_field,  # noqa: E402
+                           icon_shown_and_clicked_back, launcher_start_raises,
+                           minimised_then_icon, panel_killed_while_hidden, run_cases,
+                           screenshot, splash_answers)
+from veltrac_e2e import NOW, activation_token, check_equal  # noqa: E402
+
+
+def launch(program):
+    """A start from the desktop's launcher, which hands the program the token KWin gave it."""
+    second = program.start_another(NOW, {"XDG_ACTIVATION_TOKEN": activation_token()})
+    check_equal(second.wait(30), 0, "exit code of the second start")
+
+
+CASES = [
+    ("icon_shown_and_clicked_back", icon_shown_and_clicked_back),
+    ("screenshot", lambda program: screenshot(program, "desktop-plasma")),
+    ("minimised_then_icon", minimised_then_icon),
+    ("box_centred_over_window", box_centred_over_window),
+    ("calendar_below_field", calendar_below_field),
+    ("launcher_start_raises", lambda program: launcher_start_raises(program, launch)),
+    ("splash_answers", splash_answers),
+    ("panel_killed_while_hidden", panel_killed_while_hidden),
+]
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES))

@@ -1,0 +1,243 @@
+"""The cases that every desktop people log into runs (run_e2e.sh --desktop), on one start of
+that desktop: each test file names the cases its desktop runs, in order, and every case runs
+even when one before it failed; the file fails when one did. Each case leaves the program's
+window up with the keyboard, or ends the program."""
+
+import os
+import time
+import traceback
+from pathlib import Path
+
+import pyatspi
+from veltrac_e2e import (MAIN_TITLE, NOW, REAL, SPLASH_TEXT, Failure, check, check_equal,
+                         click, find, is_showing, key, run, wait_for, windows_1252)
+
+# Where a desktop says that a window does not answer, in English and in French.
+NOT_RESPONDING = ("Not Responding", "Ne répond plus", "ne répond pas", "not responding")
+
+
+def frame_centre(window):
+    x, y, width, height = window.frame
+    return (x + width / 2, y + height / 2)
+
+
+def shots_folder(program):
+    return program.artifacts or program.folder.parent
+
+
+# ---- the cases -----------------------------------------------------------------------------
+
+def icon_shown_and_clicked_back(program):
+    """The icon shows in the desktop's tray; hiding works, and a click on the icon brings the
+    window back, with the start-up check, the keyboard in it."""
+    wait_for("the icon in the desktop's tray", program.tray_icon, timeout=20)
+    program.hide()
+    check(program.real_window() is None, "the hidden window is still in the window list")
+    program.press_tray_icon()
+    program.answer_due_warning()
+    wait_for("the window back with the keyboard", program.window_focused, timeout=20)
+
+
+def minimised_then_icon(program):
+    """A window minimised by the desktop comes back from a click on the icon: restored and
+    focused."""
+    REAL.minimize(program.process.pid, MAIN_TITLE)
+    wait_for("the window minimised", lambda: (program.real_window() or None)
+             and program.real_window().minimized)
+    program.press_tray_icon()
+    wait_for("the window restored with the keyboard", program.window_focused, timeout=20)
+
+
+def hide_refused_without_tray(program):
+    """No tray holds the icon: the hide button says so, and the window stays."""
+    check(program.tray_icon() is None, "an icon on a desktop without a tray")
+    program.hide_refused()
+
+
+def box_centred_over_window(program, button="Btvalidation"):
+    """A message box opened while the window is up (by default the due-date check that the
+    validation button runs again) lies over the window, centred on it."""
+    main = program.real_window()
+    program_boxes = []
+
+    def box_window():
+        found = [w for w in REAL.windows() if w.pid == program.process.pid
+                 and w.title != MAIN_TITLE and not w.minimized]
+        program_boxes[:] = found
+        return found[-1] if found else None
+    from veltrac_e2e import press_into_box
+    press_into_box(program.control(button))
+    alert, _ = program.wait_alert()
+    box = wait_for("the message box in the desktop's window list", box_window)
+    (mx, my), (bx, by) = frame_centre(main), frame_centre(box)
+    print(f"main window {main.frame}, box {box.frame}")
+    check(abs(mx - bx) <= 8 and abs(my - by) <= 8,
+          f"the box {box.frame} is not centred on the window {main.frame}")
+    program.answer_alert(alert)
+
+
+def splash_answers(program, folder_name="splash"):
+    """A start with no note due: the splash shows for its wait, and the desktop never calls
+    the program unresponsive meanwhile; then the window comes up. Runs a program of its own
+    in a folder of its own, and ends it."""
+    from veltrac_e2e import Program, settings_lines
+    other = Program(program.install_dir, program.folder.parent / folder_name,
+                    program.pid_file.parent)
+    other.pid_file = program.pid_file.parent / "splash-program.pid"
+    other.write("Veltrac.ini", windows_1252(settings_lines(
+        "07/03/2003", {k: "20/04/2003" for k in range(1, 8)}, {})))
+    other.write("Notes.not", b"")
+    other.start(NOW)
+    try:
+        seen = []
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            windows = [w for w in REAL.windows() if w.pid == other.process.pid]
+            seen += [w.title for w in windows if w.title not in seen]
+            if any(w.title == MAIN_TITLE and not w.minimized for w in windows):
+                break
+            time.sleep(0.2)
+        print(f"titles seen during the start: {seen}")
+        check(any(t != MAIN_TITLE for t in seen), f"no splash among {seen}")
+        check(not any(n in t for t in seen for n in NOT_RESPONDING),
+              f"the desktop called the program unresponsive: {seen}")
+        check(other.real_window() is not None, "the window did not come up after the splash")
+        check(not any(n in w.title for w in REAL.windows() for n in NOT_RESPONDING),
+              "a window says the program does not respond")
+    finally:
+        other.stop()
+
+
+def calendar_below_field(program):
+    """The due-date calendar, opened with a real click, is a popup just below its field, and
+    Escape closes it without changing the field."""
+    from calendar_popup import Calendar, WindowChanges
+    from veltrac_e2e import text_of
+    panel = find(program.main_window(), name="Fermer la fenetre")
+    if panel is not None and is_showing(panel):
+        click(panel)  # the due-notes panel lies over the note
+    calendar = Calendar(program, "DatN1", WindowChanges())
+    calendar.desktop = REAL.name
+    field_text = text_of(calendar.field)
+    calendar.open()
+    calendar.on_screen(f"calendar-session-{REAL.name}")
+    key("Escape")
+    calendar.wait_closed("on Escape")
+    check_equal(text_of(calendar.field), field_text, "the field after Escape")
+
+
+def panel_killed_while_hidden(program):
+    """The panel dies while the window is hidden: the window comes back up (with the start-up
+    check). Last of a file: the desktop has no tray afterwards."""
+    wait_for("the icon in the desktop's tray", program.tray_icon, timeout=20)
+    program.hide()
+    REAL.kill_panel()
+    program.answer_due_warning()
+    program.hide_refused()
+
+
+class Cover:
+    """A window of another program over the program's window, with the keyboard."""
+
+    SCRIPT = """
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="Couverture")
+window.set_default_size(700, 600)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+"""
+
+    def __init__(self, program):
+        import subprocess
+        env = dict(os.environ)
+        if REAL.name == "xfce":
+            env["GDK_BACKEND"] = "x11"
+        else:
+            env["GDK_BACKEND"] = "wayland"
+        self.process = subprocess.Popen(["/usr/bin/python3", "-c", self.SCRIPT], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        (program.pid_file.parent / "cover.pid").write_text(str(self.process.pid))
+        wait_for("the covering window with the keyboard", lambda: any(
+            w.pid == self.process.pid and w.focused for w in REAL.windows()), timeout=20)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def on_top(program):
+    """Whether the program's main window is the topmost of the normal windows."""
+    stack = [entry for entry in REAL.stack() if entry[0] in (MAIN_TITLE, "Couverture")]
+    return bool(stack) and stack[-1] == (MAIN_TITLE, program.process.pid)
+
+
+def launcher_start_raises(program, launch):
+    """Another window covers the program's and has the keyboard; a start from the desktop's
+    launcher (`launch`, which passes its activation token) brings the window to the front with
+    the keyboard."""
+    cover = Cover(program)
+    try:
+        check(not program.window_focused(), "the window kept the keyboard under the cover")
+        launch(program)
+        wait_for("the window on top with the keyboard",
+                 lambda: program.window_focused() and on_top(program), timeout=20)
+    finally:
+        cover.close()
+
+
+def screenshot(program, name):
+    """The desktop as it is, into the test's pictures (docs/screenshots/ holds a copy)."""
+    program.screenshot(shots_folder(program) / f"{name}.png")
+
+
+# ---- running the cases ---------------------------------------------------------------------
+
+def run_cases(cases, notes=None):
+    """Starts the program with a due note, then runs each (name, function(program)) in turn;
+    reports each, and fails at the end if one failed."""
+    notes = notes or {2: ["Rendez-vous"]}
+
+    def test(program):
+        program.start_with_a_due_note(notes)
+        failed = []
+        for name, case in cases:
+            start = time.monotonic()
+            try:
+                check(program.running(), "the program has ended")
+                case(program)
+                print(f"case {name}: pass ({time.monotonic() - start:.1f} s)")
+            except Exception as error:  # noqa: BLE001 - each case is reported
+                print(f"case {name}: FAIL ({time.monotonic() - start:.1f} s): {error}")
+                if not isinstance(error, Failure):
+                    traceback.print_exc()
+                failed.append(name)
+                shot = shots_folder(program) / f"{name}-failure.png"
+                try:
+                    program.screenshot(shot)
+                    print(f"  screenshot: {shot}")
+                except Exception:  # noqa: BLE001
+                    pass
+                if not program.running():
+                    break
+                # The next case starts from a window on screen.
+                for alert in program.top_levels(role=pyatspi.ROLE_ALERT):
+                    if is_showing(alert):
+                        program.answer_alert(alert)
+                window = program.real_window()
+                if window is not None and window.minimized:
+                    REAL.restore(program.process.pid, MAIN_TITLE)
+                elif window is None and program.tray_icon():
+                    program.press_tray_icon()
+                    program.answer_due_warning()
+        check(not failed, f"cases failed: {', '.join(failed)}")
+    return run(test)
+
+
+__all__ = ["run_cases", "icon_shown_and_clicked_back", "minimised_then_icon",
+           "hide_refused_without_tray", "box_centred_over_window", "splash_answers",
+           "calendar_below_field", "panel_killed_while_hidden", "launcher_start_raises",
+           "screenshot", "Path", "SPLASH_TEXT"]
