@@ -17,12 +17,20 @@ CTEST_ARGS  ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps build install uninstall run test check-format bench fuzz format clean
+.PHONY: all deps test-deps bench-deps build install uninstall run test check-format bench fuzz format clean
 
 all: build
 
+# What building and running the program needs; the tests' servers and desktops come only
+# with test-deps.
 deps:
 	bash scripts/install-deps
+
+test-deps:
+	bash scripts/install-deps --test
+
+bench-deps:
+	bash scripts/install-deps --bench
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRAC_TESTS=OFF
@@ -43,12 +51,12 @@ run: install
 	cd "$(INSTALL_DIR)" && ./Veltrac
 
 # The test build is the one CI runs: the tree must be formatted and compile without a warning.
-test: deps check-format
+test: test-deps check-format
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTRAC_SANITIZE=ON -DVELTRAC_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-bench: deps
+bench: bench-deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRAC_TESTS=OFF -DVELTRAC_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run "$(BENCH_DIR)"

@@ -183,7 +183,8 @@ if ((wayland)); then
             desktop_tools+=("VELTRAC_E2E_FAKE_INPUT=$DESKTOP_DIR/e2e/kwin_fake_input")
         fi
         desktop_tools+=("VELTRAC_E2E_DESKTOP=$desktop" "DESKTOP_DIR=$DESKTOP_DIR"
-            "DESKTOP_PANEL_PID=${DESKTOP_PANEL_PID:-}")
+            "DESKTOP_PANEL_PID=${DESKTOP_PANEL_PID:-}"
+            "VELTRAC_E2E_PENDING=${VELTRAC_E2E_PENDING:-}")
     else
         desktop_tools+=(VELTRAC_E2E_DESKTOP=wayland)
     fi

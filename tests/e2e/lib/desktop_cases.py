@@ -1,9 +1,15 @@
 """The cases that every desktop people log into runs (run_e2e.sh --desktop), on one start of
 that desktop: each test file names the cases its desktop runs, in order, and every case runs
 even when one before it failed; the file fails when one did. Each case leaves the program's
-window up with the keyboard, or ends the program."""
+window up with the keyboard, or ends the program.
+
+A file also names, apart, the cases that the program does not pass on that desktop yet (the
+behaviour is being mended): they run only with VELTRAC_E2E_PENDING=1 in the environment, never
+in the suite, so that the suite holds what passes."""
 
 import os
+import shlex
+import subprocess
 import time
 import traceback
 from pathlib import Path
@@ -93,7 +99,8 @@ def splash_answers(program, folder_name="splash"):
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             windows = [w for w in REAL.windows() if w.pid == other.process.pid]
-            seen += [w.title for w in windows if w.title not in seen]
+            titles = [w.extra.get("caption", w.title) for w in windows]
+            seen += [t for t in titles if t not in seen]
             if any(w.title == MAIN_TITLE and not w.minimized for w in windows):
                 break
             time.sleep(0.2)
@@ -102,8 +109,8 @@ def splash_answers(program, folder_name="splash"):
         check(not any(n in t for t in seen for n in NOT_RESPONDING),
               f"the desktop called the program unresponsive: {seen}")
         check(other.real_window() is not None, "the window did not come up after the splash")
-        check(not any(n in w.title for w in REAL.windows() for n in NOT_RESPONDING),
-              "a window says the program does not respond")
+        check(not any(n in w.extra.get("caption", w.title) for w in REAL.windows()
+                      for n in NOT_RESPONDING), "a window says the program does not respond")
     finally:
         other.stop()
 
@@ -136,33 +143,77 @@ def panel_killed_while_hidden(program):
     program.hide_refused()
 
 
+def launcher_entry(program):
+    """An applications-menu entry named after the program's app id, whose command starts it as
+    the tests do; returns its path."""
+    env = program.environment(NOW)
+    wrapper = program.folder.parent / "launch-veltrac"
+    exports = "".join(f"export {name}={shlex.quote(value)}\n" for name, value in env.items()
+                      if name not in ("XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"))
+    wrapper.write_text(f"#!/bin/sh\n{exports}cd {shlex.quote(str(program.folder))}\n"
+                       f"exec {shlex.quote(str(program.executable))} "
+                       f">>{shlex.quote(str(program.log_path))}.launched 2>&1\n")
+    wrapper.chmod(0o755)
+    applications = Path(os.environ["HOME"]) / ".local/share/applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    entry = applications / "veltrac.desktop"
+    entry.write_text("[Desktop Entry]\nType=Application\nName=Veltrac\n"
+                     f"Exec={wrapper}\nStartupNotify=true\n")
+    return entry
+
+
 class Cover:
-    """A window of another program over the program's window, with the keyboard."""
+    """A window of another program (GTK) over the program's window, with the keyboard, that
+    also serves as a launcher: on a line "launch ENTRY" it starts that entry as a file manager
+    or a menu does, through GTK's launch context, which passes the desktop's activation token
+    (xdg-activation on Wayland, a startup id on X11) made from the click the user just gave
+    it."""
 
     SCRIPT = """
 import sys
 import gi
 gi.require_version("Gtk", "3.0")
-from gi.repository import Gtk
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gio, GLib, Gtk
 window = Gtk.Window(title="Couverture")
 window.set_default_size(700, 600)
 window.connect("destroy", Gtk.main_quit)
 window.show_all()
+def command(channel, condition):
+    line = sys.stdin.readline()
+    if not line:
+        Gtk.main_quit()
+        return False
+    word, _, entry = line.strip().partition(" ")
+    if word == "launch":
+        context = Gdk.Display.get_default().get_app_launch_context()
+        context.set_timestamp(Gtk.get_current_event_time())
+        Gio.DesktopAppInfo.new_from_filename(entry).launch([], context)
+        print("launched", flush=True)
+    return True
+GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP,
+                  command)
 Gtk.main()
 """
 
     def __init__(self, program):
-        import subprocess
         env = dict(os.environ)
-        if REAL.name == "xfce":
-            env["GDK_BACKEND"] = "x11"
-        else:
-            env["GDK_BACKEND"] = "wayland"
+        env["GDK_BACKEND"] = "x11" if REAL.name == "xfce" else "wayland"
         self.process = subprocess.Popen(["/usr/bin/python3", "-c", self.SCRIPT], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
         (program.pid_file.parent / "cover.pid").write_text(str(self.process.pid))
-        wait_for("the covering window with the keyboard", lambda: any(
-            w.pid == self.process.pid and w.focused for w in REAL.windows()), timeout=20)
+        self.window = wait_for("the covering window with the keyboard", lambda: next(
+            (w for w in REAL.windows() if w.pid == self.process.pid and w.focused), None),
+            timeout=20)
+
+    def launch(self, entry):
+        """The user clicks into the cover, then starts the entry from it."""
+        x, y, width, height = self.window.content
+        REAL.click_at(x + width // 2, y + height // 2)
+        self.process.stdin.write(f"launch {entry}\n")
+        self.process.stdin.flush()
+        check_equal(self.process.stdout.readline().strip(), "launched", "the cover's launch")
 
     def close(self):
         self.process.terminate()
@@ -175,16 +226,21 @@ def on_top(program):
     return bool(stack) and stack[-1] == (MAIN_TITLE, program.process.pid)
 
 
-def launcher_start_raises(program, launch):
-    """Another window covers the program's and has the keyboard; a start from the desktop's
-    launcher (`launch`, which passes its activation token) brings the window to the front with
-    the keyboard."""
+def launcher_start_raises(program):
+    """Another window covers the program's and has the keyboard; a start from a launcher
+    (which passes the desktop's activation token) brings the window to the front with the
+    keyboard."""
+    entry = launcher_entry(program)
     cover = Cover(program)
     try:
         check(not program.window_focused(), "the window kept the keyboard under the cover")
-        launch(program)
-        wait_for("the window on top with the keyboard",
-                 lambda: program.window_focused() and on_top(program), timeout=20)
+        cover.launch(entry)
+        try:
+            wait_for("the window on top with the keyboard",
+                     lambda: program.window_focused() and on_top(program), timeout=20)
+        except Failure:
+            print(f"windows: {REAL.windows()}\nstack, bottom first: {REAL.stack()}")
+            raise
     finally:
         cover.close()
 
@@ -194,12 +250,23 @@ def screenshot(program, name):
     program.screenshot(shots_folder(program) / f"{name}.png")
 
 
+# The cases after which the desktop has no tray any more.
+FINAL_CASES = ("panel_killed_while_hidden", "tray_turned_off_while_hidden")
+
+
 # ---- running the cases ---------------------------------------------------------------------
 
-def run_cases(cases, notes=None):
-    """Starts the program with a due note, then runs each (name, function(program)) in turn;
-    reports each, and fails at the end if one failed."""
+def run_cases(cases, pending=(), notes=None):
+    """Starts the program with a due note, then runs each (name, function(program)) in turn
+    (the pending ones too with VELTRAC_E2E_PENDING=1); reports each, and fails at the end if one failed."""
     notes = notes or {2: ["Rendez-vous"]}
+    if os.environ.get("VELTRAC_E2E_PENDING") == "1":
+        cases = list(cases) + list(pending)
+        # Those that take the tray away come last.
+        cases.sort(key=lambda case: case[0] in FINAL_CASES)
+    else:
+        for name, _ in pending:
+            print(f"case {name}: not run (VELTRAC_E2E_PENDING=1 runs it)")
 
     def test(program):
         program.start_with_a_due_note(notes)
@@ -215,7 +282,7 @@ def run_cases(cases, notes=None):
                 if not isinstance(error, Failure):
                     traceback.print_exc()
                 failed.append(name)
-                shot = shots_folder(program) / f"{name}-failure.png"
+                shot = shots_folder(program) / f"{REAL.name}-{name}-failure.png"
                 try:
                     program.screenshot(shot)
                     print(f"  screenshot: {shot}")

@@ -12,6 +12,7 @@ client list, and the panel's tray found on the screen."""
 
 import json
 import os
+import re
 import signal
 import subprocess
 import time
@@ -92,6 +93,11 @@ def icon_pictures(item):
     return sorted(pictures, key=lambda p: -p.width)
 
 
+# Where the pointer rests while the tray is looked at: a tray draws the icon under the pointer
+# highlighted, with its tooltip.
+POINTER_REST = (640, 40)
+
+
 def find_picture(screen, pictures, area, sizes=(22, 24, 20, 16)):
     """Where one of the pictures, drawn at one of the sizes, shows on the screenshot within
     area (x, y, width, height): the best match of its opaque pixels at the first size that
@@ -124,6 +130,73 @@ def find_picture(screen, pictures, area, sizes=(22, 24, 20, 16)):
         if best is not None and best[0] <= best[2] * 30:
             return best[1]
     return None
+
+
+def _lightened(pairs):
+    """How far (c, s) pairs of picture and screen channels are from the screen being the picture
+    moved one same part of the way towards white: (part, mean residual)."""
+    room = sum((255 - c) ** 2 for c, _ in pairs)
+    if not room:
+        return 0.0, 255.0
+    part = sum((v - c) * (255 - c) for c, v in pairs) / room
+    return part, sum(abs(v - (c + part * (255 - c))) for c, v in pairs) / len(pairs)
+
+
+def find_lit_picture(screen, pictures, area, size=22):
+    """Where the picture shows within area drawn lighter, as a tray draws the icon it
+    highlights (under the pointer, or the one last clicked): every opaque pixel moved the same
+    part of the way towards white. (x, y, size, size) or None."""
+    from PIL import Image
+    x0, y0, aw, ah = area
+    source = min(pictures, key=lambda p: abs(p.width - size))
+    picture = source if source.width == size else source.resize((size, size), Image.BILINEAR)
+    opaque = [(i, j, picture.getpixel((i, j))[:3]) for j in range(size) for i in range(size)
+              if picture.getpixel((i, j))[3] == 255]
+    if len(opaque) < size:
+        return None
+    coarse = opaque[::max(1, len(opaque) // 8)]
+    fine = opaque[::max(1, len(opaque) // 60)]
+    pixels = screen.convert("RGB").load()
+
+    def fit(x, y, sample):
+        return _lightened([(c, v) for i, j, colour in sample
+                           for c, v in zip(colour, pixels[x + i, y + j])])
+    best = None
+    for y in range(y0, y0 + ah - size + 1):
+        for x in range(x0, x0 + aw - size + 1):
+            part, residual = fit(x, y, coarse)
+            if not 0 <= part <= 0.6 or residual > 25:
+                continue
+            part, residual = fit(x, y, fine)
+            if 0 <= part <= 0.6 and residual < 18 and (best is None or residual < best[0]):
+                best = (residual, (x, y, size, size))
+    return best[1] if best else None
+
+
+class TrayFinder:
+    """Finds a process's tray icon on the screen by its pictures, as drawn or highlighted."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+
+    def place(self, pid, areas):
+        from PIL import Image
+        item = item_of_process(pid)
+        if item is None or not areas:
+            return None
+        self.desktop.move_to(*POINTER_REST)
+        time.sleep(0.4)
+        shot = DESKTOP_DIR / "tmp" / "tray.png"
+        self.desktop.screenshot(shot)
+        pictures = icon_pictures(item)
+        with Image.open(shot) as screen:
+            screen.load()
+        for find in (find_picture, find_lit_picture):
+            for area in areas:
+                place = find(screen, pictures, area)
+                if place is not None:
+                    return place
+        return None
 
 
 # ---- GNOME Shell ---------------------------------------------------------------------------
@@ -266,6 +339,7 @@ class Plasma:
         self.fake_input = os.environ["VELTRAC_E2E_FAKE_INPUT"]
         self.scripts = DESKTOP_DIR / "tmp"
         self.count = 0
+        self.tray = TrayFinder(self)
 
     def run_script(self, body):
         """Runs a KWin script and returns what it printed after its marker (one JSON value)."""
@@ -300,17 +374,25 @@ class Plasma:
                " maximizable: c.maximizable, demands_attention: c.demandsAttention,"
                " resource: String(c.resourceClass)}; });")
 
+    # What KWin adds to a caption: a number when two windows have the same, and its word for
+    # a window that does not answer its ping.
+    SUFFIX = re.compile(r"( <\d+>| \(Not Responding\)| \(Ne répond plus\))+$")
+
     def windows(self):
         windows = []
         for w in self.run_script(self.WINDOWS):
-            windows.append(Window(w.pop("title"), w.pop("pid"), w.pop("frame"), w["buffer"],
-                                  w.pop("minimized"), w.pop("focused"), **w))
+            caption = w.pop("title")
+            windows.append(Window(self.SUFFIX.sub("", caption), w.pop("pid"), w.pop("frame"),
+                                  w["buffer"], w.pop("minimized"), w.pop("focused"),
+                                  caption=caption, **w))
         return windows
 
     def stack(self):
-        return [(w["title"], w["pid"]) for w in self.run_script(
-            "return workspace.stackingOrder.map(function (c) {"
-            " return {title: c.caption, pid: c.pid}; });")]
+        found = self.run_script("return workspace.clientList().map(function (c) {"
+                                " return {title: c.caption, pid: c.pid, order: c.stackingOrder};"
+                                " });")
+        return [(self.SUFFIX.sub("", w["title"]), w["pid"])
+                for w in sorted(found, key=lambda w: w["order"])]
 
     def input(self, *steps):
         subprocess.run([self.fake_input, *steps], check=True)
@@ -349,15 +431,8 @@ class Plasma:
                      and w.extra.get("resource") == "org.kde.plasmashell"), None)
 
     def tray_icon_place(self, pid):
-        item = item_of_process(pid)
         panel = self.panel()
-        if item is None or panel is None:
-            return None
-        from PIL import Image
-        shot = DESKTOP_DIR / "tmp" / "tray.png"
-        self.screenshot(shot)
-        with Image.open(shot) as screen:
-            return find_picture(screen, icon_pictures(item), panel.frame)
+        return self.tray.place(pid, [panel.frame] if panel else [])
 
     def minimize(self, pid, title):
         self.run_script("workspace.clientList().forEach(function (c) {"
@@ -382,6 +457,7 @@ class Xfce:
         from Xlib import display as xdisplay
         self.display = xdisplay.Display()
         self.root = self.display.screen().root
+        self.tray = TrayFinder(self)
 
     def atom(self, name):
         return self.display.intern_atom(name)
@@ -469,20 +545,7 @@ class Xfce:
         return found
 
     def tray_icon_place(self, pid):
-        item = item_of_process(pid)
-        panels = self.panels()
-        if item is None or not panels:
-            return None
-        from PIL import Image
-        shot = DESKTOP_DIR / "tmp" / "tray.png"
-        self.screenshot(shot)
-        pictures = icon_pictures(item)
-        with Image.open(shot) as screen:
-            for panel in panels:
-                place = find_picture(screen, pictures, panel)
-                if place is not None:
-                    return place
-        return None
+        return self.tray.place(pid, self.panels())
 
     def minimize(self, pid, title):
         for window in self.windows():

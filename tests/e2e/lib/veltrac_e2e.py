@@ -269,8 +269,13 @@ def real_screen_rect(accessible):
     window = top_level_of(accessible)
     size = extents(window)
     pid = accessible.get_process_id()
-    found = [w for w in REAL.windows() if w.pid == pid and w.title == window.name
-             and not w.minimized]
+    windows = [w for w in REAL.windows() if w.pid == pid and not w.minimized]
+    found = [w for w in windows if w.title == window.name]
+    if not found:
+        # A popup (the calendar) is in no window list: Qt places it from the main window.
+        found = [w for w in windows if w.title == MAIN_TITLE]
+        size = extents(next(t for t in accessible.get_application() if t is not None
+                            and t.name == MAIN_TITLE))
     check(found, f"the window {window.name!r} is not in the desktop's window list")
     x, y, width, height = found[-1].content
     side = max(0, (width - size.width) // 2)
@@ -1099,8 +1104,18 @@ class Program:
 
     def answer_alert(self, alert, button="OK"):
         """Clicks a button of a message box and waits for the box to go."""
-        click(wait_for(f"the button {button!r}", lambda: find(alert, name=button,
-                                                              role=pyatspi.ROLE_PUSH_BUTTON)))
+        target = wait_for(f"the button {button!r}", lambda: find(alert, name=button,
+                                                                role=pyatspi.ROLE_PUSH_BUTTON))
+        click(target)
+        if REAL is not None:
+            # A desktop that animates a new window in takes no click on it until it has come
+            # in: the user clicks again.
+            for _ in range(5):
+                try:
+                    wait_for("the message box to close", lambda: is_gone(alert), timeout=2)
+                    return
+                except Failure:
+                    click(target)
         wait_for("the message box to close", lambda: is_gone(alert))
 
     def start_with_one_due(self, notes):
