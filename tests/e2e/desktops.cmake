@@ -1,5 +1,6 @@
 # The desktops people log into, each started once for its test file (run_e2e.sh --desktop);
-# included from CMakeLists.txt beside this file.
+# included from CMakeLists.txt beside this file. Plasma's pointer and keys go through KWin's
+# fake-input protocol, with a client built here.
 find_program(VELTRAC_WAYLAND_SCANNER wayland-scanner)
 find_file(VELTRAC_FAKE_INPUT_XML fake-input.xml PATHS /usr/share/plasma-wayland-protocols
     NO_DEFAULT_PATH)
