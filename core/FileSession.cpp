@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 #include <utility>
 
 namespace veltrac {
@@ -64,14 +65,22 @@ TLitConfigResult TFileSession::Read(TNoteBook& book) {
     }
     // A settings file that is missing or not read whole reads as empty: every key its default.
     const TFileBeforeSave content = ReadFileContent(SettingsPath());
-    if (content.state == TState::Read) {
+    bool settingsRead = content.state == TState::Read;
+    try {
+        unreadDates_ = LireReglages(book, settingsRead ? content.bytes : std::string());
+    } catch (const std::bad_alloc&) {
+        // Not read whole after all: its keys take their defaults, and it counts as not read.
+        settingsRead = false;
+        unreadDates_ = LireReglages(book, {});
+    }
+    if (settingsRead) {
         settings_.known = TFileState::TKnown::Known;
         settings_.identity = TFileIdentity::Of(content.st, content.bytes);
     } else if (Present(SettingsPath())) {
-        settings_.error = NotReadMessage(content, SettingsPath());
+        settings_.error = content.state == TState::Read
+                              ? FormatMessage(kCannotOpenFile, SettingsPath().string())
+                              : NotReadMessage(content, SettingsPath());
     }
-    unreadDates_ =
-        LireReglages(book, content.state == TState::Read ? content.bytes : std::string());
     if (notesError) {
         throw EFileError(*notesError);
     }
@@ -150,7 +159,12 @@ void TFileSession::SaveSettings(const TNoteBook& book) {
         throw EFileError(failure);
     }
     KeepOtherVersion(settings_, path, old, failure);
-    const auto bytes = SettingsFileBytes(book, old.bytes);
+    std::optional<std::string> bytes;
+    try {
+        bytes = SettingsFileBytes(book, old.bytes);
+    } catch (const std::bad_alloc&) {
+        // Its lines cannot all be held to be kept: it is left as it is.
+    }
     if (!bytes) {
         throw EFileError(failure);
     }

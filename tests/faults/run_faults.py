@@ -167,6 +167,20 @@ def reads_that_fail(scratch):
     check(content(os.path.join(data, "Veltrac.ini")) == OLD_SETTINGS,
           "no memory: the settings changed")
 
+    # A settings file read whole, but whose lines cannot all be held: not read, and not
+    # replaced while they still cannot be; the notes are saved.
+    data, recovery = fresh(scratch)
+    many = b"[Autre]\r\n" + b"x=1\r\n" * (1 << 20)
+    with open(os.path.join(data, "Veltrac.ini"), "wb") as f:
+        f.write(many)
+    status, out = run("validation", data, recovery, preload=False,
+                      env={"VELTRAC_LARGEST_ALLOCATION": str(8 << 20)})
+    check(out == [f"read error: Impossible d'ouvrir le fichier {data}/Veltrac.ini",
+                  f"error: Impossible d'écrire dans {data}/Veltrac.ini"],
+          f"no memory for the settings: {status} {out}")
+    check(content(os.path.join(data, "Veltrac.ini")) == many, "no memory: the settings changed")
+    check(content(os.path.join(data, "Notes.not")) == NEW_NOTES, "no memory: notes not saved")
+
 
 def main():
     scratch = os.path.realpath(tempfile.mkdtemp(prefix="veltrac-faults."))
