@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/DialogPlacement.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,10 +21,22 @@ std::string DisplayText(const std::string& message) {
 
 namespace {
 
+// A box centred on its owner once its size is known, before it is on screen.
+class TOwnedBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        CentreOnOwner(*this);
+    }
+};
+
 void Show(QMessageBox::Icon icon, const std::string& message, const char* objectName,
           QWidget* owner) {
-    QMessageBox box(icon, ApplicationTitle(), QString::fromStdString(DisplayText(message)),
-                    QMessageBox::Ok, owner);
+    TOwnedBox box(icon, ApplicationTitle(), QString::fromStdString(DisplayText(message)),
+                  QMessageBox::Ok, owner);
     box.setObjectName(QString::fromLatin1(objectName));
     box.exec();
 }
@@ -43,8 +56,8 @@ void TQtDialogs::ShowMessage(const std::string& message) {
 }
 
 bool TQtDialogs::Confirm(const std::string& message) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Avertissement"),
-                    QString::fromStdString(DisplayText(message)), QMessageBox::NoButton, Owner());
+    TOwnedBox box(QMessageBox::Warning, QStringLiteral("Avertissement"),
+                  QString::fromStdString(DisplayText(message)), QMessageBox::NoButton, Owner());
     box.setObjectName(QStringLiteral("ConfirmBox"));
     QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "platform/Appearance.h"
+#include "platform/DialogPlacement.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -17,6 +18,7 @@ namespace veltrac::platform {
 std::optional<QColor> TQtStandardDialogs::ChooseColor(const QColor& initial, QWidget* parent) {
     QColorDialog dialog(initial, parent);
     dialog.setObjectName(QStringLiteral("ColorDialog1"));
+    CentreOnOwnerWhenShown(dialog);
     dialog.setWindowTitle(QStringLiteral("Couleur"));
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
@@ -49,6 +51,7 @@ std::optional<TFontChoice> TQtStandardDialogs::ChooseFont(const TFontChoice& ini
     // The desktop's font dialog has no colour: it is set in a dialog of our own around it.
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FontDialog1"));
+    CentreOnOwnerWhenShown(dialog);
     dialog.setWindowTitle(QStringLiteral("Police"));
     auto* layout = new QVBoxLayout(&dialog);
 

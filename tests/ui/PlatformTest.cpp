@@ -2,6 +2,7 @@
 #include "core/Color.h"
 #include "platform/Appearance.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/DialogPlacement.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ProgramFolder.h"
@@ -72,6 +73,8 @@ private slots:
     void carriageReturnsBreakMessageLines();
     void stopSignalReachesTheEventLoop();
     void stopSignalCutsThePauseShort();
+    void dialogCentredOnItsOwner_data();
+    void dialogCentredOnItsOwner();
     void pauseAnswersTheDisplay();
     void oneProgramPerDataFolder();
     void laterStartWaitsForAFirstThatIsEnding();
@@ -176,6 +179,36 @@ void PlatformTest::stopSignalCutsThePauseShort() {
     // The request is delivered from inside the pause, before the event loop runs again.
     pump.Wait(600000);
     QCOMPARE(stop.count(), 1);
+}
+
+void PlatformTest::dialogCentredOnItsOwner_data() {
+    QTest::addColumn<QRect>("ownerFrame");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("frame");  // where the dialog's frame goes
+    const QRect screen(0, 0, 1280, 1024);
+    // The main window under a 29-pixel title bar and 5-pixel borders; a box of 278 by 77.
+    QTest::newRow("centres match")
+        << QRect(226, 112, 361, 348) << screen << QRect(262, 230, 288, 111);
+    QTest::newRow("owner near the top left: kept on the screen")
+        << QRect(-200, -20, 361, 348) << screen << QRect(0, 98, 288, 111);
+    QTest::newRow("owner near the bottom right: kept on the screen")
+        << QRect(1100, 950, 361, 348) << screen << QRect(992, 913, 288, 111);
+    QTest::newRow("no screen known")
+        << QRect(-200, -20, 361, 348) << QRect() << QRect(-164, 98, 288, 111);
+}
+
+void PlatformTest::dialogCentredOnItsOwner() {
+    QFETCH(QRect, ownerFrame);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, frame);
+    const QRect client = ownerFrame.adjusted(5, 29, -5, -5);
+    const QRect placed = platform::CentredOnOwner(QSize(278, 77), ownerFrame, client, screen)
+                             .adjusted(-5, -29, 5, 5);
+    QCOMPARE(placed, frame);
+    if (screen.isValid() && screen.contains(ownerFrame)) {
+        // Within a pixel: an even size has no middle pixel.
+        QVERIFY((placed.center() - ownerFrame.center()).manhattanLength() <= 1);
+    }
 }
 
 void PlatformTest::pauseAnswersTheDisplay() {
