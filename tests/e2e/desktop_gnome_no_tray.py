@@ -9,6 +9,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 from desktop_cases import (box_centred_over_window, calendar_below_field,  # noqa: E402
                            hide_refused_without_tray, run_cases, screenshot, splash_answers)
+from veltrac_e2e import HIDE_BUTTON  # noqa: E402
 
 CASES = [
     ("hide_refused_without_tray", hide_refused_without_tray),
@@ -19,8 +20,7 @@ CASES = [
 
 # Not passed by the program yet on this desktop (see lib/desktop_cases.py).
 PENDING = [
-    ("box_centred_over_window", lambda program: box_centred_over_window(program,
-                                                                        "SbtMinimiser")),
+    ("box_centred_over_window", lambda program: box_centred_over_window(program, HIDE_BUTTON)),
 ]
 
 if __name__ == "__main__":

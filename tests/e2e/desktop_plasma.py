@@ -24,13 +24,13 @@ CASES = [
     ("box_centred_over_window", box_centred_over_window),
     ("calendar_below_field", calendar_below_field),
     ("launcher_start_raises", launcher_start_raises),
+    ("splash_answers", splash_answers),
+    ("panel_killed_while_hidden", panel_killed_while_hidden),
 ]
 
 # Not passed by the program yet on this desktop (see lib/desktop_cases.py).
 PENDING = [
-    ("panel_killed_while_hidden", panel_killed_while_hidden),
     ("minimised_then_icon", minimised_then_icon),
-    ("splash_answers", splash_answers),
 ]
 
 if __name__ == "__main__":

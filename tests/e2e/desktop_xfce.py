@@ -23,11 +23,11 @@ CASES = [
     ("launcher_start_raises", launcher_start_raises),
     ("splash_answers", splash_answers),
     ("panel_killed_while_hidden", panel_killed_while_hidden),
+    ("minimised_then_icon", minimised_then_icon),
 ]
 
 # Not passed by the program yet on this desktop (see lib/desktop_cases.py).
 PENDING = [
-    ("minimised_then_icon", minimised_then_icon),
     ("box_centred_over_window", box_centred_over_window),
 ]
 

@@ -15,8 +15,9 @@ import traceback
 from pathlib import Path
 
 import pyatspi
-from veltrac_e2e import (MAIN_TITLE, NOW, REAL, SPLASH_TEXT, Failure, check, check_equal,
-                         click, find, is_showing, key, run, wait_for, windows_1252)
+from veltrac_e2e import (MAIN_TITLE, NOW, REAL, SPLASH_TEXT, VALIDATE_BUTTON, Failure, check,
+                         check_equal, click, find, is_showing, key, run, wait_for,
+                         windows_1252)
 
 # Where a desktop says that a window does not answer, in English and in French.
 NOT_RESPONDING = ("Not Responding", "Ne répond plus", "ne répond pas", "not responding")
@@ -60,7 +61,7 @@ def hide_refused_without_tray(program):
     program.hide_refused()
 
 
-def box_centred_over_window(program, button="Btvalidation"):
+def box_centred_over_window(program, button=VALIDATE_BUTTON):
     """A message box opened while the window is up (by default the due-date check that the
     validation button runs again) lies over the window, centred on it."""
     main = program.real_window()
@@ -123,7 +124,7 @@ def calendar_below_field(program):
     panel = find(program.main_window(), name="Fermer la fenetre")
     if panel is not None and is_showing(panel):
         click(panel)  # the due-notes panel lies over the note
-    calendar = Calendar(program, "DatN1", WindowChanges())
+    calendar = Calendar(program, "Date d'échéance de la note", WindowChanges())
     calendar.desktop = REAL.name
     field_text = text_of(calendar.field)
     calendar.open()
@@ -262,11 +263,11 @@ def run_cases(cases, pending=(), notes=None):
     notes = notes or {2: ["Rendez-vous"]}
     if os.environ.get("VELTRAC_E2E_PENDING") == "1":
         cases = list(cases) + list(pending)
-        # Those that take the tray away come last.
-        cases.sort(key=lambda case: case[0] in FINAL_CASES)
     else:
         for name, _ in pending:
             print(f"case {name}: not run (VELTRAC_E2E_PENDING=1 runs it)")
+    # Those that take the tray away come last.
+    cases = sorted(cases, key=lambda case: case[0] in FINAL_CASES)
 
     def test(program):
         program.start_with_a_due_note(notes)
