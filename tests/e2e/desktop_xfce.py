@@ -24,12 +24,8 @@ CASES = [
     ("splash_answers", splash_answers),
     ("panel_killed_while_hidden", panel_killed_while_hidden),
     ("minimised_then_icon", minimised_then_icon),
-]
-
-# Not passed by the program yet on this desktop (see lib/desktop_cases.py).
-PENDING = [
     ("box_centred_over_window", box_centred_over_window),
 ]
 
 if __name__ == "__main__":
-    sys.exit(run_cases(CASES, PENDING))
+    sys.exit(run_cases(CASES))
