@@ -186,6 +186,7 @@ int RunApplication(int argc, char** argv) {
         days.emplace();
         notifier.emplace(QStringLiteral("veltrac"));
         hiddenWarning.emplace(form, services, *days, *notifier);
+        QObject::connect(&form, &TForm1::Closed, &*days, &platform::IDayChangeWatcher::Stop);
     });
     return QApplication::exec();
 }

@@ -6,27 +6,27 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/Sound.h"
 #include "ui/Services.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
 
 namespace veltrac::ui {
 
-THiddenDueWarning::THiddenDueWarning(TForm1& form, TServices& services,
+THiddenDueWarning::THiddenDueWarning(IWarnedWindow& window, TServices& services,
                                      platform::IDayChangeWatcher& days,
                                      platform::IDesktopNotifier& notifier, QObject* parent)
-    : QObject(parent), form_(form), services_(services), days_(days), notifier_(notifier) {
-    form_.installEventFilter(this);
+    : QObject(parent), window_(window), services_(services), days_(days), notifier_(notifier) {
+    window_.Widget().installEventFilter(this);
     connect(&days_, &platform::IDayChangeWatcher::DayMayHaveChanged, this,
             &THiddenDueWarning::DayMayHaveChanged);
-    connect(&notifier_, &platform::IDesktopNotifier::Clicked, &form_, &TForm1::ComeUp);
-    connect(&form_, &TForm1::Closed, &days_, &platform::IDayChangeWatcher::Stop);
+    connect(&notifier_, &platform::IDesktopNotifier::Clicked, this,
+            [this](const QString& token) { window_.ComeUp(token); });
 }
 
 bool THiddenDueWarning::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &form_) {
-        if (event->type() == QEvent::Hide && !form_.isVisible()) {
+    if (watched == &window_.Widget()) {
+        if (event->type() == QEvent::Hide && !window_.Widget().isVisible()) {
             // The window has just run the check of this day, or shown it: from tomorrow on.
             day_ = services_.dates.TodayText();
             days_.Start();
@@ -40,7 +40,7 @@ bool THiddenDueWarning::eventFilter(QObject* watched, QEvent* event) {
 
 void THiddenDueWarning::DayMayHaveChanged() {
     // The window's own check speaks while it is shown, or on its way up (its message box).
-    if (form_.isVisible() || QApplication::activeModalWidget() != nullptr) {
+    if (window_.Widget().isVisible() || QApplication::activeModalWidget() != nullptr) {
         return;
     }
     const std::string today = services_.dates.TodayText();
@@ -49,7 +49,7 @@ void THiddenDueWarning::DayMayHaveChanged() {
         return;
     }
     day_ = today;
-    const TNoteBook& book = form_.Notes().Book();
+    const TNoteBook& book = window_.Values();
     std::vector<int> due;
     try {
         due = DueNotesOn(book, today);

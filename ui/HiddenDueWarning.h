@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace veltrac {
 class TNoteBook;
@@ -15,8 +18,19 @@ class IDesktopNotifier;
 
 namespace veltrac::ui {
 
-class TForm1;
 struct TServices;
+
+// What the warning needs of the main window.
+class IWarnedWindow {
+public:
+    virtual ~IWarnedWindow() = default;
+    // The window whose showing and hiding the warning follows.
+    virtual QWidget& Widget() = 0;
+    // The notes' values (titles, due dates, reminder choice).
+    virtual const TNoteBook& Values() const = 0;
+    // Brings the window up, as a click on the notification asks, vouched for by the token.
+    virtual void ComeUp(const QString& activationToken) = 0;
+};
 
 // While the main window is hidden in the notification area, looks at the due notes again
 // each time the day changes, by the start-up check's rule but without touching the window or
@@ -26,7 +40,7 @@ struct TServices;
 class THiddenDueWarning final : public QObject {
     Q_OBJECT
 public:
-    THiddenDueWarning(TForm1& form, TServices& services, platform::IDayChangeWatcher& days,
+    THiddenDueWarning(IWarnedWindow& window, TServices& services, platform::IDayChangeWatcher& days,
                       platform::IDesktopNotifier& notifier, QObject* parent = nullptr);
 
     // The notification's text: the due message, then one line per due note's title.
@@ -38,7 +52,7 @@ protected:
 private:
     void DayMayHaveChanged();
 
-    TForm1& form_;
+    IWarnedWindow& window_;
     TServices& services_;
     platform::IDayChangeWatcher& days_;
     platform::IDesktopNotifier& notifier_;

@@ -21,6 +21,7 @@
 #include "ui/ConfigurationPage.h"
 #include "ui/Cp1252Input.h"
 #include "ui/DraftKeeper.h"
+#include "ui/DueFlowsWindow.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
 #include "ui/HelpWindow.h"
@@ -112,6 +113,8 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     BuildFields();
     BuildPages();
     FollowBook();
+    flows_ = std::make_unique<TDueFlowsWindow>(services_, notes_, *PanListe,
+                                               [this] { SaveForValidation(); });
     draft_ = std::make_unique<TDraftKeeper>(services_.files, [this] { return UnsavedState(); });
     connect(&notes_, &TNoteBookController::edited, draft_.get(), &TDraftKeeper::Edited);
 
@@ -168,8 +171,13 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    RunHandler(
-        [this] { notes_.Change([this](TNoteBook& book) { FluxDemarrage(book, *this); }, false); });
+    RunHandler([this] {
+        notes_.Change([this](TNoteBook& book) { FluxDemarrage(book, *flows_); }, false);
+    });
+}
+
+void TForm1::SetSplash(ISplash* splash) {
+    flows_->SetSplash(splash);
 }
 
 void TForm1::ShowMainWindow() {
@@ -178,8 +186,8 @@ void TForm1::ShowMainWindow() {
     }
     showing_ = true;
     FormShow();
-    if (splash_) {
-        splash_->CheckOver();
+    if (ISplash* splash = flows_->Splash()) {
+        splash->CheckOver();
     }
     // Where the user sees it: its place if that fits a screen (a monitor may have gone, or
     // the scale changed, while it was hidden).
@@ -342,68 +350,9 @@ void TForm1::KeptElsewhere() {
     draft_->Discard();
 }
 
-// ---- the due-date flows' window operations -----------------------------------------------
+// ---- saving ---------------------------------------------------------------------------
 
-std::string TForm1::DateDuJour() {
-    return services_.dates.TodayText();
-}
-
-void TForm1::AfficherMessage(const std::string& text) {
-    services_.dialogs.ShowMessage(text);
-}
-
-void TForm1::JouerSon(const std::string& name) {
-    services_.sound.PlayAsync(name);
-}
-
-void TForm1::TraiterEvenements() {
-    services_.pump.ProcessEvents();
-}
-
-void TForm1::Attendre(int milliseconds) {
-    services_.pump.Wait(milliseconds);
-}
-
-void TForm1::Surligner(int note, bool on) {
-    notes_.SetHighlight(note, on);
-}
-
-void TForm1::ViderListe() {
-    ListBox1->clear();
-}
-
-void TForm1::EcrireLigneListe(int note, const std::string& text) {
-    while (ListBox1->count() < note) {
-        ListBox1->addItem(QString());
-    }
-    ListBox1->item(note - 1)->setText(Q(text));
-}
-
-void TForm1::PanneauAuPremierPlan() {
-    PanListe->raise();
-}
-
-void TForm1::MontrerPanneau() {
-    PanListe->show();
-}
-
-void TForm1::CacherPanneau() {
-    PanListe->hide();
-}
-
-void TForm1::MontrerSplash() {
-    if (splash_) {
-        splash_->ShowNow();
-    }
-}
-
-void TForm1::CacherSplash() {
-    if (splash_) {
-        splash_->HideSplash();
-    }
-}
-
-void TForm1::SauveConfig() {
+void TForm1::SaveForValidation() {
     // Only the validation shows the written lines in the buffer page: a close or a stop ends
     // the program, and with large notes filling that page costs as much as the save itself.
     std::vector<std::string> lines;
@@ -438,8 +387,9 @@ void TForm1::TellReplacedCharacters() {
 }
 
 void TForm1::Btvalidation1Click() {
-    RunHandler(
-        [this] { notes_.Change([this](TNoteBook& book) { FluxValidation(book, *this); }, false); });
+    RunHandler([this] {
+        notes_.Change([this](TNoteBook& book) { FluxValidation(book, *flows_); }, false);
+    });
 }
 
 // ---- following the book ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
+#include "ui/HiddenDueWarning.h"
 #include "ui/NoteBookController.h"
 #include "ui/Services.h"
 
@@ -29,6 +30,7 @@ class TBufferPage;
 class TConfigurationPage;
 class TDraftKeeper;
 class TDueList;
+class TDueFlowsWindow;
 class TDueListPanel;
 class THelpWindow;
 class TInfoPage;
@@ -45,20 +47,23 @@ class TViewPage;
 // Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
 // due-notes list; Unit1Controls.cpp builds the controls; Unit1ToolbarPages.cpp holds the
 // pages the toolbar opens, printing and the help.
-class TForm1 : public QWidget, private IFenetreEcheances {
+class TForm1 : public QWidget, public IWarnedWindow {
     Q_OBJECT
 public:
     explicit TForm1(TServices& services, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The splash window the start-up check shows and hides (created after this window).
-    void SetSplash(ISplash* splash) { splash_ = splash; }
+    void SetSplash(ISplash* splash);
 
     // Makes the window visible: the start-up check runs first, then the window comes up.
     void ShowMainWindow();
 
     // The note book's owner.
     TNoteBookController& Notes() { return notes_; }
+    // The window as the hidden warning sees it.
+    QWidget& Widget() override { return *this; }
+    const TNoteBook& Values() const override { return notes_.Book(); }
     // The note book, each note's lines those its text area displays (or would).
     const TNoteBook& Book() { return notes_.WithDisplayedLines(); }
 
@@ -93,7 +98,7 @@ public slots:
     // when hidden, is restored when minimised, and is raised and given the keyboard in every
     // case. Without a token the desktop is also asked to draw the user's eye to it, since it
     // may keep the window behind the one the user is in.
-    void ComeUp(const QString& activationToken);
+    void ComeUp(const QString& activationToken) override;
     void SbtMinimiserClick();
     void Btvalidation1Click();
     void BtConfiguration1Click();
@@ -133,22 +138,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // The window-side operations of the two due-date flows.
-    std::string DateDuJour() override;
-    void AfficherMessage(const std::string& text) override;
-    void JouerSon(const std::string& name) override;
-    void TraiterEvenements() override;
-    void Attendre(int milliseconds) override;
-    void Surligner(int note, bool on) override;
-    void ViderListe() override;
-    void EcrireLigneListe(int note, const std::string& text) override;
-    void PanneauAuPremierPlan() override;
-    void MontrerPanneau() override;
-    void CacherPanneau() override;
-    void MontrerSplash() override;
-    void CacherSplash() override;
     // The validation's save: the written lines also go to the buffer page.
-    void SauveConfig() override;
+    void SaveForValidation();
     // Says once in the run that a save wrote characters the files cannot hold as "?".
     void TellReplacedCharacters();
     // Says where the saves kept versions another program had written.
@@ -184,7 +175,8 @@ private:
     // Today, the date form and the error display of every date field of the window.
     const TEzDateEnvironment dateEdits_;
     TNoteBookController notes_;
-    ISplash* splash_ = nullptr;
+    // The window's side of the due-date flows.
+    std::unique_ptr<TDueFlowsWindow> flows_;
     bool showing_ = false;
     // Whether the window was kept on screen with its frame, once the frame was known.
     bool placedWithFrame_ = false;
