@@ -1,4 +1,5 @@
 #include "core/Errors.h"
+#include "core/Log.h"
 #include "ui/Application.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ int main(int argc, char** argv) {
     int status = 1;
     if (const auto error =
             veltrac::RunForUser([&] { status = veltrac::ui::RunApplication(argc, argv); })) {
-        std::fprintf(stderr, "Veltrac: %s\n", error->c_str());
+        veltrac::Log(*error);
         return 1;
     }
     return status;

@@ -38,7 +38,6 @@ inline constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);
 inline constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);
 inline constexpr TColor clInfoBk = SystemColor(COLOR_INFOBK);
 
-inline constexpr TColor clBlack = RGBColor(0, 0, 0);
 inline constexpr TColor clWhite = RGBColor(255, 255, 255);
 inline constexpr TColor clRed = RGBColor(255, 0, 0);
 inline constexpr TColor clLime = RGBColor(0, 255, 0);
@@ -47,8 +46,6 @@ inline constexpr TColor clYellow = RGBColor(255, 255, 0);
 inline constexpr TColor clAqua = RGBColor(0, 255, 255);
 inline constexpr TColor clTeal = RGBColor(0, 128, 128);
 inline constexpr TColor clNavy = RGBColor(0, 0, 128);
-inline constexpr TColor clSilver = RGBColor(192, 192, 192);
-inline constexpr TColor clGray = RGBColor(128, 128, 128);
 inline constexpr TColor clNone = 0x1FFFFFFF;
 
 static_assert(clBtnFace == -2147483633);

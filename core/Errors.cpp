@@ -1,4 +1,5 @@
 #include "core/Errors.h"
+#include "core/Log.h"
 
 // stdio, not iostreams: a start then sets up no stream or locale objects it never uses.
 #include <cstdio>
@@ -11,7 +12,7 @@ std::optional<std::string> RunForUser(const std::function<void()>& action) {
     } catch (const EUserError& e) {
         return e.Message();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Veltrac: internal error: %s\n", e.what());
+        Log(std::string("internal error: ") + e.what());
         return std::string(kInternalError);
     }
     return std::nullopt;

@@ -10,15 +10,8 @@
 
 namespace veltrac {
 
-std::vector<std::string> SplitFileLines(std::string_view text) {
-    std::vector<std::string> lines;
-    ForEachTextLine(
-        text, [&lines](std::string_view line, std::string_view) { lines.emplace_back(line); });
-    return lines;
-}
-
 bool IsNoteLine(std::string_view line) {
-    return line.find('!') == 2 && line[0] == 'N' && line[1] >= '1' && line[1] <= '7';
+    return line.find('!') == 2 && line[0] == 'N' && line[1] >= '1' && line[1] < '1' + kNoteCount;
 }
 
 std::vector<std::string> ParseNotesText(std::string_view text, TNoteBook& book) {

@@ -15,15 +15,13 @@ inline constexpr const char* kNotesFileName = "Notes.not";
 // The notes file as read, kept before a save writes over lines the reader could not place.
 inline constexpr const char* kNotesBackupName = "Notes.not.bak";
 
-// Splits a file's text into lines: a line ends at CR LF, at a lone CR or at a lone LF; a
-// last line without an end counts, an end at the very end adds no empty line.
-std::vector<std::string> SplitFileLines(std::string_view text);
-
 // Whether a line of the notes file belongs to a note: it starts "N1!" ... "N7!".
 bool IsNoteLine(std::string_view line);
 
 // Appends to the notes the lines tagged "N1!" ... "N7!" (the text after the first "!");
-// other lines are dropped. Returns the line buffer: every line of the text.
+// other lines are dropped. Returns the line buffer: every line of the text, a line ending at
+// CR LF, at a lone CR or at a lone LF (a last line without an end counts, an end at the very
+// end adds no empty line).
 std::vector<std::string> ParseNotesText(std::string_view text, TNoteBook& book);
 
 // The buffer of lines a save writes: note 1's lines first, each "Nk!" followed by its text.

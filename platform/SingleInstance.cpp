@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "core/FollowedPath.h"
+#include "core/Log.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -271,9 +272,8 @@ TSingleInstance::TStart TSingleInstance::Acquire(std::chrono::milliseconds wait)
             return TStart::Failed;
         }
         if (!told) {
-            std::fprintf(stderr,
-                         "Veltrac: another Veltrac holds this folder: asking it to come up, "
-                         "or waiting for its end\n");
+            Log("another Veltrac holds this folder: asking it to come up, or waiting for its "
+                "end");
             told = true;
         }
         if (AskRunningToComeUp(deadline)) {
@@ -290,8 +290,8 @@ TSingleInstance::TStart TSingleInstance::Acquire(std::chrono::milliseconds wait)
 void TSingleInstance::Listen() {
     sockaddr_un address{};
     if (!SocketAddress(socketPath_, address)) {
-        std::fprintf(stderr, "Veltrac: cannot listen on %s: the path is too long\n",
-                     QFile::encodeName(socketPath_).constData());
+        Log("cannot listen on " + QFile::encodeName(socketPath_).toStdString() +
+            ": the path is too long");
         return;
     }
     const QByteArray path = QFile::encodeName(socketPath_);
@@ -315,8 +315,7 @@ void TSingleInstance::Listen() {
     }
     if (!listening_) {
         // Still the folder's only program; a later start just cannot bring this one up.
-        std::fprintf(stderr, "Veltrac: cannot listen on %s: %s\n", path.constData(),
-                     std::strerror(errno));
+        Log("cannot listen on " + path.toStdString() + ": " + std::strerror(errno));
         return;
     }
     server_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read, this);

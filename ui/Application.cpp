@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/FileSession.h"
 #include "core/FolderLock.h"
+#include "core/Log.h"
 #include "core/Recovery.h"
 #include "core/UnwritableFolder.h"
 #include "platform/Appearance.h"
@@ -83,7 +84,7 @@ int RunApplication(int argc, char** argv) {
             platform::TQtDialogs().ShowError(kDejaLanceSansReponse);
             return 1;
         case platform::TSingleInstance::TStart::Failed:
-            std::fprintf(stderr, "Veltrac: %s\n", instance.Failure().toLocal8Bit().constData());
+            Log(instance.Failure().toStdString());
             platform::TQtDialogs().ShowError(kVerrouImpossible);
             return 1;
     }
@@ -99,20 +100,18 @@ int RunApplication(int argc, char** argv) {
         case TFolderLock::TResult::NotPossible:
             // A folder that takes no lock takes no save either; a server without locks is
             // guarded by the check of each file before it is replaced.
-            std::fprintf(stderr, "Veltrac: no lock could be taken in the data folder\n");
+            Log("no lock could be taken in the data folder");
             break;
     }
     TFileSession files(folder.toStdString(), RecoveryRoot());
     files.RemoveLeftovers();
     // Typing a killed run had not saved: its draft becomes a recovery copy, told below.
     if (files.RecoveryRoot().empty()) {
-        std::fprintf(stderr, "Veltrac: %s\n", kPasDeDossierDeSecours);
+        Log(kPasDeDossierDeSecours);
     }
     if (const std::string draftFailure = files.AdoptDraft(); !draftFailure.empty()) {
-        std::fprintf(stderr,
-                     "Veltrac: the draft of the last run was left as it is, and this run keeps "
-                     "none: %s\n",
-                     draftFailure.c_str());
+        Log("the draft of the last run was left as it is, and this run keeps none: " +
+            draftFailure);
     }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
     platform::TTerminationWatcher termination;
@@ -132,8 +131,17 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    TServices services{dates, dialogs,         sound,   shell, tray,  activation,
-                       pump,  standardDialogs, printer, files, folder};
+    TServices services{.dates = dates,
+                       .dialogs = dialogs,
+                       .sound = sound,
+                       .shell = shell,
+                       .tray = tray,
+                       .activation = activation,
+                       .pump = pump,
+                       .standardDialogs = standardDialogs,
+                       .printer = printer,
+                       .files = files,
+                       .helpFolder = folder};
 
     TForm1 form(services);
     dialogs.SetOwner(&form);

@@ -27,7 +27,7 @@ void TConfigurationPage::MakeControls() {
     RadioGroup1 = new TRadioGroup(QStringLiteral("RadioGroup1"), caption, options, 1, this);
     RadioGroup1->setGeometry(8, 0, 321, 121);
     RadioGroup1->setFont(WindowFont(11, true));
-    SetColors(RadioGroup1, platform::ToQColor(clTeal), QColor(Qt::white));
+    SetColors(RadioGroup1, platform::ToQColor(clTeal), platform::ToQColor(clWhite));
     SetHint(RadioGroup1, caption + QLatin1Char('|'));
 
     auto* panel3 = new QFrame(this);
@@ -48,7 +48,7 @@ void TConfigurationPage::MakeControls() {
         MakeLabel(panel3, QStringLiteral("StaticText1"),
                   QStringLiteral("Choisir la couleur du fond des Notes"), QRect(64, 14, 0, 0));
     colorLabel->setFont(WindowFont(11, true));
-    SetColors(colorLabel, QColor(), QColor(Qt::white));
+    SetColors(colorLabel, QColor(), platform::ToQColor(clWhite));
 
     PanFont = new QPushButton(QStringLiteral("Font"), panel3);
     Name(PanFont, QStringLiteral("PanFont"));
@@ -63,7 +63,7 @@ void TConfigurationPage::MakeControls() {
         MakeLabel(panel3, QStringLiteral("StaticText2"),
                   QStringLiteral("Choisir la police de caractéres des Notes"), QRect(64, 46, 0, 0));
     fontLabel->setFont(WindowFont(11, true));
-    SetColors(fontLabel, QColor(), QColor(Qt::white));
+    SetColors(fontLabel, QColor(), platform::ToQColor(clWhite));
 }
 
 void TConfigurationPage::ShowOptions(const TNoteBook& book) {

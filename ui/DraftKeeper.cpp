@@ -1,6 +1,7 @@
 #include "ui/DraftKeeper.h"
 
 #include "core/AtomicFile.h"
+#include "core/Log.h"
 #include "core/Settings.h"
 
 #include <cstdio>
@@ -127,7 +128,7 @@ void TDraftKeeper::Run() {
                            files_.DataFolder());
             }
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "Veltrac: the draft could not be written: %s\n", e.what());
+            Log(std::string("the draft could not be written: ") + e.what());
         }
         lock.lock();
         busy_ = false;

@@ -44,8 +44,6 @@ public:
     // The typing is kept elsewhere (a recovery copy): the draft goes, the reference stays.
     void Discard();
 
-    const std::filesystem::path& Folder() const { return folder_; }
-
 private:
     void Post();
     void Run();

@@ -20,7 +20,7 @@ TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
                               QStringLiteral("NOTES A ECHEANCES"), QRect(56, 8, 223, 31));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     heading->setFont(platform::PixelFont(QStringLiteral("Gill Sans MT"), 19, true));
-    SetColors(heading, QColor(), QColor(Qt::yellow));
+    SetColors(heading, QColor(), platform::ToQColor(clYellow));
 
     ListBox1 = new TDueList(this);
     Name(ListBox1, QStringLiteral("ListBox1"));

@@ -22,7 +22,7 @@ void TInfoPage::MakeControls() {
     panel1->setGeometry(13, 0, 310, 193);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel1->setLineWidth(1);
-    SetBackground(panel1, QColor(Qt::red));
+    SetBackground(panel1, platform::ToQColor(clRed));
 
     auto* image = new QLabel(panel1);
     Name(image, QStringLiteral("Image1"));
@@ -35,7 +35,7 @@ void TInfoPage::MakeControls() {
         MakeLabel(panel1, QStringLiteral("Titre"), QStringLiteral("Veltrac"), QRect(88, 4, 0, 0));
     title->setFont(platform::PixelFont(QStringLiteral("Lucida Bright"), 27, true));
     title->setAlignment(Qt::AlignCenter);
-    SetColors(title, QColor(), QColor(Qt::blue));
+    SetColors(title, QColor(), platform::ToQColor(clBlue));
     title->adjustSize();
 
     auto* version = MakeLabel(panel1, QStringLiteral("Version"), QStringLiteral("Version 1.2"),
@@ -51,16 +51,16 @@ void TInfoPage::MakeControls() {
     droit->setFont(WindowFont(11, true));
     droit->setAlignment(Qt::AlignCenter);
     droit->setWordWrap(true);
-    SetColors(droit, QColor(), QColor(Qt::white));
+    SetColors(droit, QColor(), platform::ToQColor(clWhite));
 
     Mailto = new TClickableLabel(QStringLiteral("Mailto : ") + QString::fromLatin1(kAdresseContact),
                                  panel1);
     Name(Mailto, QStringLiteral("Mailto"));
     Mailto->move(80, 72);
-    QFont link = platform::PixelFont(QStringLiteral("MS Sans Serif"), 13);
+    QFont link = WindowFont(13);
     link.setUnderline(true);
     Mailto->setFont(link);
-    SetColors(Mailto, QColor(), QColor(Qt::blue));
+    SetColors(Mailto, QColor(), platform::ToQColor(clBlue));
     Mailto->setCursor(Qt::PointingHandCursor);
     SetHint(Mailto, QStringLiteral("CLIQUER 2 FOIS"));
     Mailto->adjustSize();
@@ -74,7 +74,7 @@ void TInfoPage::MakeControls() {
     label1->setFont(WindowFont(11, true));
     label1->setAlignment(Qt::AlignCenter);
     label1->setWordWrap(true);
-    SetColors(label1, QColor(Qt::yellow), platform::ToQColor(clNavy));
+    SetColors(label1, platform::ToQColor(clYellow), platform::ToQColor(clNavy));
 
     auto* panel2 = new QFrame(panel1);
     Name(panel2, QStringLiteral("Panel2"));

@@ -8,8 +8,8 @@ namespace veltrac::ui {
 // A page of the window's page control whose controls are made the first time it is shown or
 // they are needed, not at start: the user sees one page of twelve. Until then it is an empty
 // page of its own name (its tab, caption and highlight are the page control's), and what its
-// controls would show is kept by the window (its note book) or by the page itself. Once
-// made, its controls, their names and what they show are those it has always had.
+// controls would show is kept by the book's controller or by the page itself. Once made, its
+// controls, their names and what they show are those of a page made at start.
 class TLazyPage : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "ui/MainWindowStyle.h"
 
+#include "core/NoteBook.h"
 #include "platform/Appearance.h"
 
 #include <QAbstractButton>
@@ -37,7 +38,7 @@ void SetBackground(QWidget* widget, const QColor& background) {
 }
 
 QFont WindowFont(int pixels, bool bold) {
-    return platform::PixelFont(QStringLiteral("MS Sans Serif"), pixels, bold);
+    return platform::PixelFont(QString::fromUtf8(kPoliceNomInitiale), pixels, bold);
 }
 
 }  // namespace veltrac::ui

@@ -12,7 +12,7 @@ namespace veltrac::ui {
 void SetColors(QWidget* widget, const QColor& background, const QColor& text = QColor());
 void SetBackground(QWidget* widget, const QColor& background);
 
-// The window's font family at a pixel height.
+// The window's font family (the notes' first font too) at a pixel height.
 QFont WindowFont(int pixels, bool bold = false);
 
 }  // namespace veltrac::ui

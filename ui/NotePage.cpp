@@ -89,10 +89,10 @@ void TNotePage::MakeControls() {
     Name(DatN, QStringLiteral("DatN") + k);
     DatN->setGeometry(232, 8, 97, 21);
     ConfigureDateEdit(DatN);
-    DatN->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    DatN->setFont(WindowFont(11, true));
     // Yellow, whatever the theme: its text is black on every page, as the window text of a
     // light theme is (and page 6's always was).
-    SetColors(DatN, QColor(Qt::yellow), platform::kTextOnFixed);
+    SetColors(DatN, platform::ToQColor(clYellow), platform::kTextOnFixed);
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
 

@@ -21,8 +21,8 @@ class IWindowActivation;
 
 namespace veltrac::ui {
 
-// Everything the main window asks of the desktop. The program passes the real services;
-// widget tests pass fakes.
+// Everything the main window asks of the desktop, built with each field named. The program
+// passes the real services; widget tests pass fakes.
 struct TServices {
     const TDateText& dates;  // today's date and the short date form
     platform::IDialogs& dialogs;

@@ -1,6 +1,7 @@
 #include "ui/StopSave.h"
 
 #include "core/FileSession.h"
+#include "core/Log.h"
 #include "core/Recovery.h"
 #include "platform/Dialogs.h"
 #include "ui/Unit1.h"
@@ -20,10 +21,10 @@ namespace {
 void LogNotices(TFileSession& files) {
     const std::vector<std::string> notices = files.TakeNotices();
     for (const std::string& notice : notices) {
-        std::fprintf(stderr, "Veltrac: %s\n", notice.c_str());
+        Log(notice);
     }
     if (!files.KeepNoticesForNextStart(notices)) {
-        std::fprintf(stderr, "Veltrac: the next start cannot tell of them\n");
+        Log("the next start cannot tell of them");
     }
 }
 
@@ -36,7 +37,7 @@ std::filesystem::path SaveOrKeepCopy(TForm1& form, TFileSession& files) {
         return {};
     } catch (const std::exception& e) {
         LogNotices(files);
-        std::fprintf(stderr, "Veltrac: %s\n", e.what());
+        Log(e.what());
     }
     const std::filesystem::path copy = files.KeepRecoveryCopy(form.Book());
     // The copy holds the latest typing: a draft would only tell it twice.
@@ -48,11 +49,11 @@ bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files) {
     try {
         const std::filesystem::path copy = SaveOrKeepCopy(form, files);
         if (!copy.empty()) {
-            std::fprintf(stderr, "Veltrac: notes kept in %s\n", copy.c_str());
+            Log("notes kept in " + copy.string());
         }
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Veltrac: no copy of the notes could be kept: %s\n", e.what());
+        Log(std::string("no copy of the notes could be kept: ") + e.what());
         return false;
     }
 }

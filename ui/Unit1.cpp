@@ -96,14 +96,15 @@ TForm1::TForm1(TServices& services, QWidget* parent)
                  [this](const std::string& message) { services_.dialogs.ShowError(message); }},
       notes_(services.dates),
       colorDialogColor_(Qt::black),
-      fontDialogFont_{platform::PointFont(QStringLiteral("MS Sans Serif"), kPoliceTailleInitiale),
-                      platform::ToQColor(clWindowText)} {
+      fontDialogFont_{
+          platform::PointFont(QString::fromUtf8(kPoliceNomInitiale), kPoliceTailleInitiale),
+          platform::ToQColor(clWindowText)} {
     Name(this, QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltrac v1.1"));
     setWindowIcon(Picture(QStringLiteral("veltrac")));
     setFixedSize(351, 314);
     move(226, 112);
-    setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(WindowFont(11));
     SetBackground(this, platform::ToQColor(clLime));
 
     // The due-notes panel comes first so that it lies beneath the page control and the
@@ -419,7 +420,7 @@ void TForm1::ShowTabHighlight(int note) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
-    tabs->setTabTextColor(index, on ? QColor(Qt::red) : QColor());
+    tabs->setTabTextColor(index, on ? platform::ToQColor(clRed) : QColor());
     tabs->setTabToolTip(index, on ? QString::fromUtf8(kNoteAEcheance) : QString());
 }
 
@@ -474,7 +475,7 @@ void TForm1::ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, b
     painter.setPen(platform::kTextOnFixed);
     painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     if (selected) {
-        painter.setPen(QColor(Qt::red));
+        painter.setPen(platform::ToQColor(clRed));
         painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
 }

@@ -1,6 +1,5 @@
-// Construction of the main window's controls and the wiring of their handlers, at the places
-// and in the looks the program has always had. Each page other than the notes' is a class of
-// its own.
+// Construction of the main window's controls, at their fixed places and in their fixed looks,
+// and the wiring of their handlers. Each page other than the notes' is a class of its own.
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/ClickableLabel.h"
@@ -89,7 +88,7 @@ void TForm1::BuildFields() {
     Datejour->setReadOnly(true);
     Datejour->setFont(WindowFont(11, true));
     // Blue text whatever the theme: on white, as a field of a light theme.
-    SetColors(Datejour, QColor(Qt::white), QColor(Qt::blue));
+    SetColors(Datejour, platform::ToQColor(clWhite), platform::ToQColor(clBlue));
     SetHint(Datejour, QStringLiteral("C'est la Date du jour ..."));
     // The field is the reference date: a date picked in its calendar is the one validation uses.
     connect(Datejour, &QLineEdit::textChanged, this, &TForm1::DatejourChange);
@@ -101,7 +100,7 @@ void TForm1::BuildFields() {
     Edrappel->setReadOnly(true);
     Edrappel->setFrame(false);
     Edrappel->setFont(platform::PixelFont(QStringLiteral("Comic Sans MS"), 15, true));
-    SetColors(Edrappel, platform::ToQColor(clInfoBk), QColor(Qt::red));
+    SetColors(Edrappel, platform::ToQColor(clInfoBk), platform::ToQColor(clRed));
 
     Edval = new QLineEdit(this);
     Name(Edval, QStringLiteral("Edval"));

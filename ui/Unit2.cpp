@@ -38,8 +38,8 @@ TSplash::TSplash(QWidget* parent)
     label->setGeometry(18, 14, 145, 87);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setFont(platform::PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
-    SetColors(label, QColor(Qt::red), platform::kTextOnFixed);
+    label->setFont(WindowFont(24, true));
+    SetColors(label, platform::ToQColor(clRed), platform::kTextOnFixed);
     setAccessibleName(label->text());
 
     platform::KeepOnScreen(*this);

@@ -17,7 +17,7 @@ namespace {
 
 // The month calendar is a popup to Qt, so that on Wayland it hangs from its field, and Qt
 // leaves popups out of the application's windows on the accessibility bus. To a screen reader
-// it is a window of its own, as it has always been: listed among the application's windows
+// it is a window of its own: listed among the application's windows
 // while it is open (the calendar announces its own coming and going). Other popups stay as Qt
 // has them.
 bool IsCalendar(const QObject* object) {

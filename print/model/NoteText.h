@@ -12,7 +12,7 @@ inline constexpr const char* kPrefixeEcheance = "Date d'écheance : ";
 inline constexpr const char* kSeparateurNotes = "****************************************";
 
 // The print choice: entries 0 to 6 are notes 1 to 7, entry 7 is every note.
-inline constexpr int kEntreeToutesNotes = 7;
+inline constexpr int kEntreeToutesNotes = kNoteCount;
 inline constexpr const char* kLibelleToutesNotes = "Toutes les Notes";
 
 // The block of note `slot` (1 to 7): title line, due-date line, an empty line, then the body

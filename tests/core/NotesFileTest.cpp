@@ -29,8 +29,10 @@ TEST(NotesFile, SplitsLinesAtEveryKindOfLineEnd) {
         {"empty", "", {}},
         {"one end only", "\r\n", {""}},
     };
+    DateFixture f;
     for (const Case& c : cases) {
-        EXPECT_EQ(SplitFileLines(c.text), c.lines) << c.name;
+        TNoteBook book(f.dates);
+        EXPECT_EQ(ParseNotesText(c.text, book), c.lines) << c.name;
     }
 }
 

@@ -20,12 +20,12 @@ QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& 
     QStringList lines = {QStringLiteral("[Date du jour]"), QStringLiteral("Datejour=09/03/2003"),
                          QStringLiteral("[Valeur Notes]"), QStringLiteral("ValeurEcheance=2"),
                          QStringLiteral("[Echeance Note]")};
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kNoteCount; ++k) {
         lines
             << QStringLiteral("DatN%1=%2").arg(k).arg(dates.value(k, QStringLiteral("01/05/2003")));
     }
     lines << QStringLiteral("[Titre Note]");
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kNoteCount; ++k) {
         lines << QStringLiteral("Titre %1=%2").arg(k).arg(titles.value(k));
     }
     lines << QStringLiteral("[CONFIGURATION]")
@@ -34,12 +34,19 @@ QStringList Settings(const QMap<int, QString>& dates, const QMap<int, QString>& 
 }
 
 Harness::Harness(TLocaleDates locale)
-    : clock(Day(2003, 3, 10)), dates(std::move(locale), clock), services{dates,     dialogs,
-                                                                         sound,     shell,
-                                                                         tray,      activation,
-                                                                         pump,      standardDialogs,
-                                                                         printer,   files,
-                                                                         dir.path()} {
+    : clock(Day(2003, 3, 10)),
+      dates(std::move(locale), clock),
+      services{.dates = dates,
+               .dialogs = dialogs,
+               .sound = sound,
+               .shell = shell,
+               .tray = tray,
+               .activation = activation,
+               .pump = pump,
+               .standardDialogs = standardDialogs,
+               .printer = printer,
+               .files = files,
+               .helpFolder = dir.path()} {
     // The window measures its text in the faces the program asks for, whatever fonts the
     // machine has: as the program does, its look-alikes stand in for the missing ones.
     platform::InstallFontSubstitutions();
