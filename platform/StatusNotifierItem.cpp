@@ -62,10 +62,81 @@ const QDBusArgument& operator>>(const QDBusArgument& in, TItemToolTip& tip) {
     return in;
 }
 
+// The menu a host reads over com.canonical.dbusmenu: one item, the root, with no children.
+struct TMenuLayout {
+    int id = 0;
+    QVariantMap properties;
+    QList<QDBusVariant> children;
+};
+
+struct TMenuItemProperties {
+    int id = 0;
+    QVariantMap properties;
+};
+using TMenuItemPropertiesList = QList<TMenuItemProperties>;
+
+struct TMenuEvent {
+    int id = 0;
+    QString eventId;
+    QDBusVariant data;
+    uint timestamp = 0;
+};
+using TMenuEvents = QList<TMenuEvent>;
+
+QDBusArgument& operator<<(QDBusArgument& out, const TMenuLayout& layout) {
+    out.beginStructure();
+    out << layout.id << layout.properties;
+    out.beginArray(qMetaTypeId<QDBusVariant>());
+    for (const QDBusVariant& child : layout.children) {
+        out << child;
+    }
+    out.endArray();
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TMenuLayout& layout) {
+    in.beginStructure();
+    in >> layout.id >> layout.properties >> layout.children;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const TMenuItemProperties& item) {
+    out.beginStructure();
+    out << item.id << item.properties;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TMenuItemProperties& item) {
+    in.beginStructure();
+    in >> item.id >> item.properties;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const TMenuEvent& event) {
+    out.beginStructure();
+    out << event.id << event.eventId << event.data << event.timestamp;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TMenuEvent& event) {
+    in.beginStructure();
+    in >> event.id >> event.eventId >> event.data >> event.timestamp;
+    in.endStructure();
+    return in;
+}
+
 }  // namespace veltrac::platform
 
 Q_DECLARE_METATYPE(veltrac::platform::TIconPixmap)
 Q_DECLARE_METATYPE(veltrac::platform::TItemToolTip)
+Q_DECLARE_METATYPE(veltrac::platform::TMenuLayout)
+Q_DECLARE_METATYPE(veltrac::platform::TMenuItemProperties)
+Q_DECLARE_METATYPE(veltrac::platform::TMenuEvent)
 
 namespace veltrac::platform {
 
@@ -75,6 +146,7 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 // The first question, at start, waits at most this long for a watcher that hangs.
@@ -119,9 +191,51 @@ TIconPixmaps PixmapsOf(const QIcon& icon) {
 
 }  // namespace
 
+// An empty menu for the hosts that read one before they show an item (GNOME's tray): nothing
+// to show, nothing to do.
+class TEmptyMenu final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
+    Q_PROPERTY(uint Version READ Version)
+    Q_PROPERTY(QString TextDirection READ TextDirection)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(QStringList IconThemePath READ IconThemePath)
+
+public:
+    using QObject::QObject;
+    uint Version() const { return 3; }
+    QString TextDirection() const { return QStringLiteral("ltr"); }
+    QString Status() const { return QStringLiteral("normal"); }
+    QStringList IconThemePath() const { return {}; }
+
+public slots:
+    uint GetLayout(int, int, const QStringList&, veltrac::platform::TMenuLayout& layout) {
+        layout = {0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}};
+        return 1;
+    }
+    veltrac::platform::TMenuItemPropertiesList GetGroupProperties(const QList<int>&,
+                                                                  const QStringList&) {
+        return {};
+    }
+    QDBusVariant GetProperty(int, const QString&) { return QDBusVariant(QVariant(QString())); }
+    void Event(int, const QString&, const QDBusVariant&, uint) {}
+    QList<int> EventGroup(const veltrac::platform::TMenuEvents&) { return {}; }
+    bool AboutToShow(int) { return false; }
+    QList<int> AboutToShowGroup(const QList<int>&, QList<int>& idErrors) {
+        idErrors = {};
+        return {};
+    }
+
+signals:
+    void ItemsPropertiesUpdated(const veltrac::platform::TMenuItemPropertiesList& updated,
+                                const QList<int>& removed);
+    void LayoutUpdated(uint revision, int parent);
+    void ItemActivationRequested(int id, uint timestamp);
+};
+
 // The icon as an object on the bus. Only Activate, the host's left press, does something.
-// There is no menu: the path every host reads as "no menu" stands in the Menu property, which
-// some hosts require before they show an item at all.
+// There is no menu: an empty one stands in the Menu property, which some hosts require before
+// they show an item at all.
 class TStatusNotifierItem final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
@@ -149,7 +263,7 @@ public:
     QString IconName() const { return {}; }
     TIconPixmaps IconPixmap() const { return pixmaps_; }
     bool ItemIsMenu() const { return false; }
-    QDBusObjectPath Menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU_MENU")); }
+    QDBusObjectPath Menu() const { return QDBusObjectPath(kMenuPath); }
     TItemToolTip ToolTip() const { return {{}, {}, tooltip_, {}}; }
 
     // The token of the press that comes next, once.
@@ -187,6 +301,11 @@ void TStatusNotifierPath::Watch() {
     qDBusRegisterMetaType<TIconPixmap>();
     qDBusRegisterMetaType<TIconPixmaps>();
     qDBusRegisterMetaType<TItemToolTip>();
+    qDBusRegisterMetaType<TMenuLayout>();
+    qDBusRegisterMetaType<TMenuItemProperties>();
+    qDBusRegisterMetaType<TMenuItemPropertiesList>();
+    qDBusRegisterMetaType<TMenuEvent>();
+    qDBusRegisterMetaType<TMenuEvents>();
     watcher_ = new QDBusServiceWatcher(kWatcherService, bus,
                                        QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
@@ -368,10 +487,14 @@ void TStatusNotifierPath::Show(const QIcon& icon, const QString& tooltip) {
             connect(item_, &TStatusNotifierItem::Activated, this, &ITrayPath::LeftButtonPressed,
                     Qt::QueuedConnection);
         }
-        if (!connection.isConnected() ||
-            !connection.registerObject(
-                kItemPath, item_,
-                QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots)) {
+        if (menu_ == nullptr) {
+            menu_ = new TEmptyMenu(this);
+        }
+        constexpr auto kExport =
+            QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots;
+        if (!connection.isConnected() || !connection.registerObject(kItemPath, item_, kExport) ||
+            !connection.registerObject(kMenuPath, menu_,
+                                       kExport | QDBusConnection::ExportAllSignals)) {
             CloseConnection();
             facts_.refused = true;
             emit Changed();
@@ -428,6 +551,7 @@ void TStatusNotifierPath::CloseConnection() {
         return;
     }
     QDBusConnection(connectionName_).unregisterObject(kItemPath);
+    QDBusConnection(connectionName_).unregisterObject(kMenuPath);
     QDBusConnection::disconnectFromBus(connectionName_);
     connectionName_.clear();
 }

@@ -12,6 +12,7 @@ class QDBusServiceWatcher;
 namespace veltrac::platform {
 
 class TStatusNotifierItem;
+class TEmptyMenu;
 
 // The notification areas on the session bus (StatusNotifierItem): the watcher's name, the
 // hosts' own names, the watcher's hosts and its list of items are followed by their signals
@@ -62,6 +63,7 @@ private:
     QString connectionName_;  // the icon's connection while it is open
     QString service_;         // that connection's unique name
     TStatusNotifierItem* item_ = nullptr;
+    TEmptyMenu* menu_ = nullptr;
 };
 
 }  // namespace veltrac::platform

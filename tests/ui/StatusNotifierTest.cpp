@@ -343,8 +343,23 @@ void StatusNotifierTest::whatTheHostsRead() {
                  {QStringLiteral("org.kde.StatusNotifierItem")});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
-    QCOMPARE(properties.value(QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
-             QStringLiteral("/NO_DBUSMENU_MENU"));
+    // A menu the hosts can read, with nothing in it.
+    const QString menu = properties.value(QStringLiteral("Menu")).value<QDBusObjectPath>().path();
+    QVERIFY(!menu.isEmpty());
+    const QDBusMessage layout =
+        CallItem(item.section(u'/', 0, 0) + menu, QStringLiteral("com.canonical.dbusmenu"),
+                 QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    QCOMPARE(layout.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(layout.signature(), QStringLiteral("u(ia{sv}av)"));
+    const QDBusArgument root = layout.arguments().value(1).value<QDBusArgument>();
+    int rootId = -1;
+    QVariantMap rootProperties;
+    QList<QDBusVariant> children{QDBusVariant(1)};
+    root.beginStructure();
+    root >> rootId >> rootProperties >> children;
+    root.endStructure();
+    QCOMPARE(rootId, 0);
+    QVERIFY(children.isEmpty());
     QCOMPARE(properties.value(QStringLiteral("ItemIsMenu")).toBool(), false);
     QCOMPARE(properties.value(QStringLiteral("Category")).toString(),
              QStringLiteral("ApplicationStatus"));
