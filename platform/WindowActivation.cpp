@@ -3,6 +3,7 @@
 #include "platform/X11.h"
 
 #include <xcb/xcb.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
@@ -54,10 +55,26 @@ void SendStartupMessage(xcb_connection_t* connection, xcb_window_t window,
     xcb_flush(connection);
 }
 
+// Wayland tells a program neither that its window was minimised nor lets it restore one: a
+// window on screen that is not the active one may be either covered or minimised. Mapped anew
+// it is neither, wherever the compositor then puts it. Not while a box or a popup stands on it.
+void RemapIfPerhapsMinimised(QWidget& window) {
+    if (!window.isVisible() || window.isActiveWindow() ||
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    window.hide();
+    window.show();
+}
+
 }  // namespace
 
 void TDesktopActivation::BringUp(QWidget& window, const QString& token,
                                  const std::function<void()>& bringUp) {
+    if (OnWayland()) {
+        RemapIfPerhapsMinimised(window);
+    }
     if (token.isEmpty()) {
         bringUp();
         return;
