@@ -23,6 +23,7 @@
 #include "platform/SystemClock.h"
 #include "platform/SystemLocale.h"
 #include "platform/Termination.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowActivation.h"
 #include "ui/HiddenDueWarning.h"
@@ -131,6 +132,7 @@ int RunApplication(int argc, char** argv) {
     platform::TQtEventPump pump(&termination);
     platform::TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
+    platform::TQtDelays delays;
     TServices services{.dates = dates,
                        .dialogs = dialogs,
                        .sound = sound,
@@ -140,6 +142,7 @@ int RunApplication(int argc, char** argv) {
                        .pump = pump,
                        .standardDialogs = standardDialogs,
                        .printer = printer,
+                       .delays = delays,
                        .files = files,
                        .helpFolder = folder};
 

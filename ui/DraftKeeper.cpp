@@ -25,11 +25,14 @@ bool operator==(const TRecoveryFiles& a, const TRecoveryFiles& b) {
 
 }  // namespace
 
-TDraftKeeper::TDraftKeeper(const TFileSession& files, TSnapshot snapshot, QObject* parent)
-    : QObject(parent), files_(files), folder_(files.DraftFolder()), snapshot_(std::move(snapshot)) {
-    timer_.setSingleShot(true);
-    timer_.setInterval(kDelayMs);
-    connect(&timer_, &QTimer::timeout, this, &TDraftKeeper::Post);
+TDraftKeeper::TDraftKeeper(const TFileSession& files, TSnapshot snapshot, platform::IDelays& delays,
+                           QObject* parent)
+    : QObject(parent),
+      files_(files),
+      folder_(files.DraftFolder()),
+      snapshot_(std::move(snapshot)),
+      delay_(delays.Make(kDelayMs)) {
+    connect(delay_.get(), &platform::IDelay::Elapsed, this, &TDraftKeeper::Post);
 }
 
 TDraftKeeper::~TDraftKeeper() {
@@ -47,7 +50,7 @@ void TDraftKeeper::Saved() {
     if (folder_.empty()) {
         return;
     }
-    timer_.stop();
+    delay_->Stop();
     auto reference = std::make_shared<const TUnsavedState>(snapshot_());
     std::unique_lock lock(mutex_);
     pendingDraft_.reset();
@@ -64,15 +67,15 @@ void TDraftKeeper::Saved() {
 void TDraftKeeper::Edited() {
     // Before the first reference the window is still being filled from the files.
     if (thread_.joinable()) {
-        timer_.start();
+        delay_->Start();
     }
 }
 
 void TDraftKeeper::WriteNow() {
-    if (!thread_.joinable() || !timer_.isActive()) {
+    if (!thread_.joinable() || !delay_->IsRunning()) {
         return;
     }
-    timer_.stop();
+    delay_->Stop();
     Post();
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
@@ -82,7 +85,7 @@ void TDraftKeeper::Discard() {
     if (folder_.empty()) {
         return;
     }
-    timer_.stop();
+    delay_->Stop();
     std::unique_lock lock(mutex_);
     pendingDraft_.reset();
     WaitIdle(lock);

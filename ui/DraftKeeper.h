@@ -3,8 +3,9 @@
 #include "core/FileSession.h"
 #include "core/Recovery.h"
 
+#include "platform/Timer.h"
+
 #include <QObject>
-#include <QTimer>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -17,8 +18,8 @@
 namespace veltrac::ui {
 
 // Keeps what is typed but not saved in the draft of the data folder (core/Recovery.h). Every
-// edit restarts a single-shot timer; when it runs out, what the window holds is taken at once
-// and written by a thread of the keeper's own, so that a large book never stalls typing. A
+// edit restarts a delay (platform/Timer.h); when it runs out, what the window holds is taken at
+// once and written by a thread of the keeper's own, so that a large book never stalls typing. A
 // draft is written only while the window holds something the files do not (the reference
 // date aside, which every start sets anew); otherwise it is removed. A save makes what it
 // wrote the new reference and removes the draft before it returns.
@@ -28,7 +29,8 @@ public:
     using TSnapshot = std::function<TUnsavedState()>;
 
     // The draft goes where `files` says; nowhere when it names no folder.
-    TDraftKeeper(const TFileSession& files, TSnapshot snapshot, QObject* parent = nullptr);
+    TDraftKeeper(const TFileSession& files, TSnapshot snapshot, platform::IDelays& delays,
+                 QObject* parent = nullptr);
     ~TDraftKeeper() override;
 
     static constexpr int kDelayMs = 2000;
@@ -53,7 +55,7 @@ private:
     const TFileSession& files_;
     const std::filesystem::path folder_;
     const TSnapshot snapshot_;
-    QTimer timer_;
+    const std::unique_ptr<platform::IDelay> delay_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

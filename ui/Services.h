@@ -10,6 +10,7 @@ class IPrintService;
 }  // namespace veltrac
 
 namespace veltrac::platform {
+class IDelays;
 class IDialogs;
 class IEventPump;
 class IShell;
@@ -33,6 +34,7 @@ struct TServices {
     platform::IEventPump& pump;
     platform::IStandardDialogs& standardDialogs;
     IPrintService& printer;
+    platform::IDelays& delays;  // the draft's delay after the last edit
     // The data folder's files, what was read of them, and where copies and drafts go.
     TFileSession& files;
     QString helpFolder;  // where the help file is looked for

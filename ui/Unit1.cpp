@@ -116,7 +116,8 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     FollowBook();
     flows_ = std::make_unique<TDueFlowsWindow>(services_, notes_, *PanListe,
                                                [this] { SaveForValidation(); });
-    draft_ = std::make_unique<TDraftKeeper>(services_.files, [this] { return UnsavedState(); });
+    draft_ = std::make_unique<TDraftKeeper>(
+        services_.files, [this] { return UnsavedState(); }, services_.delays);
     connect(&notes_, &TNoteBookController::edited, draft_.get(), &TDraftKeeper::Edited);
 
     connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,

@@ -546,7 +546,12 @@ void EzDateEditTest::calendarCancelledThroughItsWindow() {
     QCOMPARE(edit_->Date(), 0.0);
     QCOMPARE(setDates.count(), 0);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    QTest::qWait(how == "button" ? 600 : 0);
+    // What the cancelling press left queued runs out; a calendar it opened again would run
+    // its own loop in here until the watchdog closes it.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     QVERIFY(!*reopened);
 }
 

@@ -427,7 +427,11 @@ void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
     SetUpAsOnAPage(area);
     FillWithParagraphs(area, 200);
     const TNoteDocumentLayout& layout = NoteLayout(area);
-    QTest::qWait(20);
+    // Every event and zero-time timer the area has set going runs out: none measures.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     QCOMPARE(layout.MeasuredParagraphs(), 0);
 
     area.show();

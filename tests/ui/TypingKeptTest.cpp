@@ -249,7 +249,12 @@ void TypingKeptTest::unsavedTypingWaitsInADraft() {
     memo->moveCursor(QTextCursor::EndOfLine);
     // The non-breaking space stays one (the area's plain text would make it a space).
     TypeEach(memo, QStringLiteral(" et\u00a0pain"));
-    QTRY_VERIFY_WITH_TIMEOUT(Exists(draft / "Notes.not"), 20000);
+    QVERIFY(!Exists(draft));
+    QCOMPARE(h.delays.made.size(), std::size_t{1});
+    QCOMPARE(h.delays.made.front()->milliseconds, 2000);
+    QCOMPARE(h.delays.RunOut(), 1);
+    // Written by the keeper's own thread: waited for, not timed.
+    QTRY_VERIFY(Exists(draft / "Notes.not"));
     QTRY_COMPARE(ReadAll(draft / "Notes.not"), QStringLiteral("N1!lait et\u00a0pain\r\n"));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!lait")});
 

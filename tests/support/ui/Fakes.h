@@ -8,12 +8,14 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/StandardDialogs.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowActivation.h"
 #include "print/model/PrintErrors.h"
 #include "print/model/PrintService.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -167,6 +169,45 @@ private:
 }  // namespace veltrac::test
 
 namespace veltrac::test {
+
+// Delays that run out when the test says so.
+class FakeDelay final : public platform::IDelay {
+public:
+    explicit FakeDelay(int milliseconds) : milliseconds(milliseconds) {}
+    void Start() override { running_ = true; }
+    void Stop() override { running_ = false; }
+    bool IsRunning() const override { return running_; }
+    void RunOut() {
+        if (std::exchange(running_, false)) {
+            emit Elapsed();
+        }
+    }
+    const int milliseconds;
+
+private:
+    bool running_ = false;
+};
+
+class FakeDelays final : public platform::IDelays {
+public:
+    std::unique_ptr<platform::IDelay> Make(int milliseconds) override {
+        auto delay = std::make_unique<FakeDelay>(milliseconds);
+        made.emplace_back(delay.get());
+        return delay;
+    }
+    // Every delay running runs out now; says how many did.
+    int RunOut() {
+        int ran = 0;
+        for (const QPointer<FakeDelay>& delay : made) {
+            if (delay && delay->IsRunning()) {
+                ++ran;
+                delay->RunOut();
+            }
+        }
+        return ran;
+    }
+    std::vector<QPointer<FakeDelay>> made;  // those since destroyed are null
+};
 
 class FakePrintService final : public IPrintService {
 public:

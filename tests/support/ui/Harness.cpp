@@ -45,6 +45,7 @@ Harness::Harness(TLocaleDates locale)
                .pump = pump,
                .standardDialogs = standardDialogs,
                .printer = printer,
+               .delays = delays,
                .files = files,
                .helpFolder = dir.path()} {
     // The window measures its text in the faces the program asks for, whatever fonts the

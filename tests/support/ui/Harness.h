@@ -61,6 +61,7 @@ public:
     FakePump pump{journal};
     FakeStandardDialogs standardDialogs{journal};
     FakePrintService printer{journal};
+    FakeDelays delays;
     ui::TServices services;
     std::unique_ptr<ui::TForm1> form;
     std::unique_ptr<ui::TSplash> splash;
