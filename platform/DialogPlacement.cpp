@@ -1,6 +1,7 @@
 #include "platform/DialogPlacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -27,6 +28,10 @@ QRect CentredOnOwner(const QSize& size, const QRect& ownerFrame, const QRect& ow
 }
 
 void CentreOnOwner(QWidget& dialog) {
+    // On Wayland the compositor alone places windows; a position asked for only gets in its way.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     if (owner == nullptr || !owner->isVisible()) {
         return;
