@@ -126,6 +126,7 @@ void TForm1::BuildPages() {
     PageControl1 = new TPageControl(this);
     Name(PageControl1, QStringLiteral("PageControl1"));
     PageControl1->setGeometry(3, 88, 345, 225);
+    Speak(PageControl1, QStringLiteral("Notes"));
 
     // Each page's controls are made when it is first shown or needed (TLazyPage): they then
     // show what the book holds for them, follow what changes, and are wired.

@@ -2,6 +2,8 @@
 
 #include "dateedit/EzDatePopup.h"
 #include "ui/HelpWindow.h"
+#include "ui/PageControl.h"
+#include "ui/TabStripAccessibility.h"
 #include "ui/ToolbarButton.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -69,6 +71,9 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
     if (qobject_cast<TForm1*>(object) || qobject_cast<TSplash*>(object) ||
         qobject_cast<THelpWindow*>(object)) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (auto* tabs = qobject_cast<TCompactTabBar*>(object)) {
+        return NewTabStripInterface(tabs);
     }
     if (auto* toolbar = qobject_cast<TToolBar*>(object)) {
         return new QAccessibleWidget(toolbar, QAccessible::ToolBar);

@@ -5,7 +5,8 @@ namespace veltrac::ui {
 // Screen readers announce the program's own top-level windows (main window, splash, help)
 // as windows: a plain widget window would otherwise be read as a mere filler. The month
 // calendar, a popup that Qt would leave off the accessibility bus, is listed among the
-// application's windows while it is open. The toolbar is heard as a toolbar.
+// application's windows while it is open. The toolbar is heard as a toolbar, and the tab strip
+// offers the note tabs only.
 void InstallWindowAccessibility();
 
 }  // namespace veltrac::ui

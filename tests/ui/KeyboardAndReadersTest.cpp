@@ -258,6 +258,7 @@ void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
         {"Edrappel", "Délai de rappel", QAccessible::EditableText},
         // The strip is named by its open tab, as Qt has it.
         {"PageControl1Tabs", "Note1", QAccessible::PageTabList},
+        {"PageControl1", "Notes", QAccessible::Client},
         {"Titre1", "Titre de la note", QAccessible::EditableText},
         {"DatN1", "Date d'échéance de la note", QAccessible::EditableText},
         {"Memo1", "Texte de la note", QAccessible::EditableText},
@@ -283,6 +284,16 @@ void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
         QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8(c.name));
         QVERIFY2(face->role() == c.role, c.control);
     }
+    // The tab strip offers the seven note tabs only: the pages the toolbar opens have none.
+    QAccessibleInterface* strip =
+        QAccessible::queryAccessibleInterface(h.Find<QWidget>(QStringLiteral("PageControl1Tabs")));
+    QCOMPARE(strip->childCount(), 7);
+    QCOMPARE(strip->child(6)->text(QAccessible::Name), QStringLiteral("Note7"));
+    QCOMPARE(strip->child(6)->role(), QAccessible::PageTab);
+    QVERIFY(strip->child(0)->state().selected && !strip->child(1)->state().selected);
+    strip->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(CurrentPage(h), QStringLiteral("TabSheet2"));
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("Note2"));
     // No control anywhere is named after the code.
     const auto widgets = h.form->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
