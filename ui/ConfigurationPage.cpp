@@ -3,6 +3,7 @@
 #include "core/NoteBook.h"
 #include "platform/Appearance.h"
 #include "ui/CommonControls.h"
+#include "ui/FlatButton.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
@@ -35,11 +36,9 @@ void TConfigurationPage::MakeControls() {
     panel3->setGeometry(8, 123, 321, 73);
     SetBackground(panel3, platform::ToQColor(clBackground));
 
-    PanColor = new QPushButton(panel3);
+    PanColor = new TFlatButton(QString(), panel3);
     Name(PanColor, QStringLiteral("PanColor"));
     PanColor->setGeometry(8, 8, 49, 25);
-    PanColor->setFlat(true);
-    PanColor->setFocusPolicy(Qt::TabFocus);
     PanColor->setCursor(Qt::PointingHandCursor);
     SetHint(PanColor, QStringLiteral("Choisir la couleur du fond des Notes|"));
     SetBackground(PanColor, platform::ToQColor(clBtnFace));
@@ -50,11 +49,9 @@ void TConfigurationPage::MakeControls() {
     colorLabel->setFont(WindowFont(11, true));
     SetColors(colorLabel, QColor(), platform::ToQColor(clWhite));
 
-    PanFont = new QPushButton(QStringLiteral("Font"), panel3);
+    PanFont = new TFlatButton(QStringLiteral("Font"), panel3);
     Name(PanFont, QStringLiteral("PanFont"));
     PanFont->setGeometry(8, 40, 49, 25);
-    PanFont->setFlat(true);
-    PanFont->setFocusPolicy(Qt::TabFocus);
     PanFont->setCursor(Qt::PointingHandCursor);
     PanFont->setAutoFillBackground(true);
     SetHint(PanFont, QStringLiteral("Choisir la police de caractères des Notes|"));

@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "print/model/NoteText.h"
 #include "ui/CommonControls.h"
+#include "ui/FlatButton.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
@@ -30,11 +31,9 @@ void TOptionsPage::MakeControls() {
     RadioGroup2->setCursor(Qt::PointingHandCursor);
 
     SbtEffacernotes =
-        new QPushButton(QStringLiteral("Effacer toutes les notes simultanément"), this);
+        new TFlatButton(QStringLiteral("Effacer toutes les notes simultanément"), this);
     Name(SbtEffacernotes, QStringLiteral("SbtEffacernotes"));
     SbtEffacernotes->setGeometry(56, 136, 217, 41);
-    SbtEffacernotes->setFlat(true);
-    SbtEffacernotes->setFocusPolicy(Qt::TabFocus);
     SbtEffacernotes->setCursor(Qt::PointingHandCursor);
 }
 

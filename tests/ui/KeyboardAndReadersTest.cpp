@@ -55,6 +55,7 @@ private slots:
     void toolbarPressesLeaveTheKeyboardWhereItIs();
     void tabStripKeysStayOnTheNotes();
     void tabNeverReachesHiddenControls();
+    void theKeyboardIsAlwaysSeen();
     void controlsAreNamedAsAPersonReadsThem();
     void chosenReminderShowsAClearDotOnTheExactColours();
 };
@@ -232,6 +233,31 @@ void KeyboardAndReadersTest::tabNeverReachesHiddenControls() {
             QTest::keyClick(focus, Qt::Key_Tab);
         }
     }
+}
+
+void KeyboardAndReadersTest::theKeyboardIsAlwaysSeen() {
+    Harness h;
+    StartFocused(h);
+    auto* pages = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
+    QStringList unseen;
+    for (int page : {0, 1, 7, 10}) {
+        pages->setCurrentIndex(page);
+        h.form->setFocus();
+        QTest::keyClick(h.form.get(), Qt::Key_Tab);
+        for (int i = 0; i < 14; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            // What the control looks like with the keyboard, then once the keyboard has left.
+            const QImage with = focus->grab().toImage();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == focus) {
+                break;
+            }
+            if (with == focus->grab().toImage() && !unseen.contains(focus->objectName())) {
+                unseen << focus->objectName();
+            }
+        }
+    }
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1Char(' '))));
 }
 
 void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
