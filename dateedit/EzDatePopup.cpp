@@ -143,6 +143,17 @@ int TfrmEzDatePopup::Execute(TDateTime& date) {
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A popup that grabs needs a pointer event's serial, which Qt has only once the pointer
+        // was over one of the program's windows: opened from the keyboard or by a screen reader
+        // before that, Qt would make the calendar a window of its own, placed anywhere. One that
+        // does not grab is a popup below its field in every case; the widget stays a popup for
+        // Qt, whose popup mode brings it the keys and closes it on a click elsewhere.
+        create();
+        if (QWindow* window = windowHandle()) {
+            window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
+        }
+    }
     show();
     loop.exec(QEventLoop::DialogExec);
     if (!alive || result() != mrOk) {

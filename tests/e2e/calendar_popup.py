@@ -2,7 +2,8 @@
 field (one pixel right of its left edge, one pixel below its bottom), takes the keys while it
 is open, closes on Escape without changing the field, writes the day picked with the keys,
 and goes with its window when the window hides to the tray. On both desktops: on Wayland it
-is the window's xdg_popup, placed against the window wherever the compositor put the window.
+is the window's xdg_popup, placed against the window wherever the compositor put the window,
+though no pointer or key event reached the program before (a screen reader's press).
 The calendar is found on the screen, by its raised frame, and on the accessibility bus, where a
 screen reader finds it while it is open: one of the program's windows, a dialog named by the
 date it shows, where it is drawn; the program tells it as it comes and as it goes."""
@@ -126,9 +127,8 @@ class Calendar:
 
     def open(self):
         """Opens the calendar and checks it on the screen and on the accessibility bus."""
-        # On Wayland a popup hangs from the user's last input event: as a user's click
-        # would, a key gives the program one before the button is pressed.
-        key("Shift_L")
+        # On Wayland no pointer or key event comes before: the button's press comes over the
+        # accessibility bus, as a screen reader's does.
         click(self.button)
         size = wait_for(f"the calendar of {self.name} on screen below the field",
                         self.on_screen, timeout=20)
