@@ -52,6 +52,7 @@ private slots:
     void tabLeavesANoteAndCtrlTabTypesOne();
     void everyToolbarCommandHasAShortcut_data();
     void everyToolbarCommandHasAShortcut();
+    void printShortcutPutsTheKeyboardOnThePrintChoice();
     void toolbarPressesLeaveTheKeyboardWhereItIs();
     void tabStripKeysStayOnTheNotes();
     void tabNeverReachesHiddenControls();
@@ -141,6 +142,19 @@ void KeyboardAndReadersTest::everyToolbarCommandHasAShortcut() {
         QAccessible::queryAccessibleInterface(toolButton)->actionInterface();
     QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
              QStringList{keys.toString(QKeySequence::NativeText)});
+}
+
+void KeyboardAndReadersTest::printShortcutPutsTheKeyboardOnThePrintChoice() {
+    Harness h;
+    StartFocused(h);
+    QWidget* memo = h.Find<QWidget>(QStringLiteral("Memo1"));
+    memo->setFocus();
+    QTest::keySequence(memo, QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(CurrentPage(h), QStringLiteral("TabSheet11"));
+    QCOMPARE(QApplication::focusWidget(), h.Find<QWidget>(QStringLiteral("RadioGroup2_0")));
+    // The entries show the titles, as the Options command makes them.
+    QCOMPARE(h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"))->ItemText(0),
+             QString::fromStdString(h.form->Book().Note(1).Titre));
 }
 
 void KeyboardAndReadersTest::toolbarPressesLeaveTheKeyboardWhereItIs() {
@@ -300,6 +314,7 @@ void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
         {"ListBox1", "NOTES A ECHEANCES", QAccessible::List},
         {"SBtFermerliste", "Fermer la fenetre", QAccessible::Button},
         {"Mailto", "Mailto : contact@veltrac.example", QAccessible::StaticText},
+        {"Image1", "Veltrac", QAccessible::Graphic},
     };
     for (const Named& c : controls) {
         QWidget* widget = QLatin1String(c.control) == QLatin1String("Form1")
