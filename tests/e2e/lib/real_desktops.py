@@ -68,7 +68,9 @@ def item_of_process(pid):
     daemon = bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus")
     for entry in map(str, watcher.Get(WATCHER, "RegisteredStatusNotifierItems",
                                       dbus_interface=dbus.PROPERTIES_IFACE)):
-        service, slash, path = entry.partition("/")
+        # "NAME/PATH", or "NAME@PATH" as GNOME's AppIndicator extension lists them.
+        service, slash, path = entry.partition("@" if "@" in entry else "/")
+        path = path.lstrip("/")
         try:
             owner = daemon.GetConnectionUnixProcessID(service,
                                                       dbus_interface="org.freedesktop.DBus")
@@ -298,7 +300,7 @@ class Gnome:
         if item is None:
             return None
         for icon in self.tray_icons():
-            if icon["bus"] == item[0] and icon["visible"] and icon["place"][2] > 0:
+            if icon.get("bus") == item[0] and icon["visible"] and icon["place"][2] > 0:
                 return tuple(icon["place"])
         return None
 
