@@ -143,6 +143,10 @@ JS
     desktop_as_user gsettings set org.gnome.shell disable-user-extensions false || return 1
     desktop_as_user gsettings set org.gnome.shell welcome-dialog-last-shown-version "'999'" \
         2>/dev/null
+    # No banner over the screenshots (the shell's own news of its headless session), and
+    # windows that come and go at once rather than through an animation.
+    desktop_as_user gsettings set org.gnome.desktop.notifications show-banners false
+    desktop_as_user gsettings set org.gnome.desktop.interface enable-animations false
 
     export WAYLAND_DISPLAY=wayland-gn
     _desktop_spawn gnome-shell gnome-shell --headless --wayland --no-x11 \

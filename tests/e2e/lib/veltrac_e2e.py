@@ -309,6 +309,21 @@ def click(accessible, button=1):
     click_at(box.x + box.width // 2, box.y + box.height // 2, button)
 
 
+def click_until(accessible, what, done):
+    """Clicks a control and waits until done(). A desktop people log into that animates a
+    window coming in takes no click on it until it has come in: there the user clicks again
+    while nothing has happened."""
+    click(accessible)
+    if REAL is not None:
+        for _ in range(5):
+            try:
+                wait_for(what, done, timeout=2)
+                return
+            except Failure:
+                click(accessible)
+    wait_for(what, done)
+
+
 def press_into_box(accessible):
     """Presses a button whose handler opens a message box and waits in it. On X11 it is
     clicked; on Wayland its accessibility action is sent without waiting for the answer, which
@@ -1099,24 +1114,14 @@ class Program:
 
     def hide(self):
         """Presses the hide button and waits for the window to go."""
-        click(self.control(HIDE_BUTTON))
-        wait_for("the main window to be hidden", lambda: not self.main_window_mapped())
+        click_until(self.control(HIDE_BUTTON), "the main window to be hidden",
+                    lambda: not self.main_window_mapped())
 
     def answer_alert(self, alert, button="OK"):
         """Clicks a button of a message box and waits for the box to go."""
         target = wait_for(f"the button {button!r}", lambda: find(alert, name=button,
                                                                 role=pyatspi.ROLE_PUSH_BUTTON))
-        click(target)
-        if REAL is not None:
-            # A desktop that animates a new window in takes no click on it until it has come
-            # in: the user clicks again.
-            for _ in range(5):
-                try:
-                    wait_for("the message box to close", lambda: is_gone(alert), timeout=2)
-                    return
-                except Failure:
-                    click(target)
-        wait_for("the message box to close", lambda: is_gone(alert))
+        click_until(target, "the message box to close", lambda: is_gone(alert))
 
     def start_with_one_due(self, notes):
         """Starts on the folder of ONE_DUE_DATES holding `notes` ({note: lines}) at NOW, and
