@@ -8,8 +8,10 @@ behaviour is being mended): they run only with VELTRAC_E2E_PENDING=1 in the envi
 in the suite, so that the suite holds what passes."""
 
 import os
+import queue
 import shlex
 import subprocess
+import threading
 import time
 import traceback
 from pathlib import Path
@@ -179,6 +181,12 @@ from gi.repository import Gdk, Gio, GLib, Gtk
 window = Gtk.Window(title="Couverture")
 window.set_default_size(700, 600)
 window.connect("destroy", Gtk.main_quit)
+clicked = [0]
+def pressed(widget, event):
+    clicked[0] = event.time
+    print("clicked", flush=True)
+window.add_events(Gdk.EventMask.BUTTON_PRESS_MASK)
+window.connect("button-press-event", pressed)
 window.show_all()
 def command(channel, condition):
     line = sys.stdin.readline()
@@ -187,10 +195,13 @@ def command(channel, condition):
         return False
     word, _, entry = line.strip().partition(" ")
     if word == "launch":
-        context = Gdk.Display.get_default().get_app_launch_context()
-        context.set_timestamp(Gtk.get_current_event_time())
-        Gio.DesktopAppInfo.new_from_filename(entry).launch([], context)
-        print("launched", flush=True)
+        try:
+            context = Gdk.Display.get_default().get_app_launch_context()
+            context.set_timestamp(clicked[0])
+            Gio.DesktopAppInfo.new_from_filename(entry).launch([], context)
+            print("launched", flush=True)
+        except Exception as error:
+            print(f"failed {error!r}", flush=True)
     return True
 GLib.io_add_watch(GLib.IOChannel.unix_new(0), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP,
                   command)
@@ -204,6 +215,9 @@ Gtk.main()
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True)
         (program.pid_file.parent / "cover.pid").write_text(str(self.process.pid))
+        self.lines = queue.Queue()
+        threading.Thread(target=lambda: [self.lines.put(line) for line in self.process.stdout],
+                         daemon=True).start()
         self.window = wait_for("the covering window with the keyboard", lambda: next(
             (w for w in REAL.windows() if w.pid == self.process.pid and w.focused), None),
             timeout=20)
@@ -212,9 +226,21 @@ Gtk.main()
         """The user clicks into the cover, then starts the entry from it."""
         x, y, width, height = self.window.content
         REAL.click_at(x + width // 2, y + height // 2)
+        check_equal(self.answer(), "clicked", "the click in the cover")
         self.process.stdin.write(f"launch {entry}\n")
         self.process.stdin.flush()
-        check_equal(self.process.stdout.readline().strip(), "launched", "the cover's launch")
+        while True:
+            line = self.answer()
+            check(line in ("clicked", "launched"), f"the cover's launch said {line!r}")
+            if line == "launched":
+                return
+
+    def answer(self, timeout=20):
+        """The cover's next line."""
+        try:
+            return self.lines.get(timeout=timeout).strip()
+        except queue.Empty:
+            raise Failure(f"the cover said nothing for {timeout} s") from None
 
     def close(self):
         self.process.terminate()

@@ -265,9 +265,19 @@ class Gnome:
     def move_to(self, x, y):
         self.eval(f"global._veltracPointer.notify_absolute_motion({self._time()}, {x}, {y})")
 
+    def pointer_at(self, x, y):
+        return self.eval_json("global.get_pointer().slice(0, 2)") == [x, y]
+
     def click_at(self, x, y, button=1):
-        self.move_to(x, y)
-        time.sleep(0.05)
+        # The seat takes the device's events in its own time: the press waits until the
+        # pointer is there.
+        for _ in range(20):
+            self.move_to(x, y)
+            try:
+                wait(f"the pointer at {x},{y}", lambda: self.pointer_at(x, y), 0.5)
+                break
+            except DesktopError:
+                continue
         for state in (1, 0):
             self.eval(f"global._veltracPointer.notify_button({self._time()}, {button}, {state})")
             time.sleep(0.03)

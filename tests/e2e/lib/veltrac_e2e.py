@@ -1105,7 +1105,12 @@ class Program:
     def hide_refused(self):
         """Presses the hide button while no notification area holds the icon: the program
         says why it stays, and the window stays."""
-        press_into_box(self.control(HIDE_BUTTON))
+        button = self.control(HIDE_BUTTON)
+        if REAL is not None:
+            click_until(button, "a message box", lambda: any(
+                is_showing(a) for a in self.top_levels(role=pyatspi.ROLE_ALERT)))
+        else:
+            press_into_box(button)
         alert, texts = self.wait_alert()
         check(any(NO_TRAY_MESSAGE in t for t in texts),
               f"the message box says {texts!r}, not that there is no notification area")
