@@ -79,6 +79,7 @@ private slots:
     void hideFollowsTheNotificationArea();
     void comeUpFromEveryState_data();
     void comeUpFromEveryState();
+    void maximisingIsUndone();
     void validationWarnsAboutAPastDateAfterSaving();
     void validationUsesTheDatePickedInTheReferenceField();
     void typedDueDatesTakeTheWindowsTodayAndErrorDisplay();
@@ -705,6 +706,16 @@ void MainWindowTest::hideToTrayAndComeBack() {
     h.journal.clear();
     comeBack();
     QCOMPARE(ToQt(h.journal), bringUp);
+}
+
+void MainWindowTest::maximisingIsUndone() {
+    Harness h;
+    h.Start();
+    const QSize size = h.form->size();
+    // Qt's own title bar on GNOME offers it, whatever the window's hints.
+    h.form->setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(!h.form->isMaximized());
+    QCOMPARE(h.form->size(), size);
 }
 
 void MainWindowTest::comeUpFromEveryState_data() {
