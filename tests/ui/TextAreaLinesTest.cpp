@@ -5,6 +5,7 @@
 #include "ui/Cp1252Input.h"
 #include "ui/NoteArea.h"
 #include "ui/NoteDocumentLayout.h"
+#include "ui/NoteParagraphs.h"
 #include "ui/TextAreaLines.h"
 
 #include <QPlainTextEdit>
@@ -152,6 +153,7 @@ private slots:
     void noteAreaContextKnownWithoutAnArea_data();
     void noteAreaContextKnownWithoutAnArea();
     void piecesThatFitAreOneLineAsQtLaysThemOut();
+    void unmadeNoteLinesWorkedOutOncePerTextAndContext();
 };
 
 void TextAreaLinesTest::windowsGiveTheLinesOfTheWholeParagraph_data() {
@@ -541,6 +543,42 @@ void TextAreaLinesTest::piecesThatFitAreOneLineAsQtLaysThemOut() {
         }
         QVERIFY(single > 20);
     }
+}
+
+// The lines of a note whose page is not made yet are worked out once for its text at a
+// context, and written out again only after a new text or context.
+void TextAreaLinesTest::unmadeNoteLinesWorkedOutOncePerTextAndContext() {
+    const TLineContext context =
+        NoteAreaContext(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    const std::vector<std::string> paragraphs = {LongParagraph(300).toStdString(), "", "court",
+                                                 LongWord(200).toStdString()};
+    TNoteParagraphs note;
+    note.Set(paragraphs);
+    std::vector<std::string> lines;
+    note.WriteLines(context, lines);
+    QCOMPARE(note.MeasuredParagraphs(), 4);
+    QString text;
+    for (const std::string& paragraph : paragraphs) {
+        text += QString::fromStdString(paragraph) + QLatin1Char('\n');
+    }
+    QVERIFY(lines == BreakIntoLines(text, ContextLineBreaker(context)));
+    QVERIFY(lines.size() > paragraphs.size() + 4);
+
+    // Asked again: nothing worked out, nothing copied.
+    std::vector<std::string> untouched = {"laissé"};
+    note.WriteLines(context, untouched);
+    QCOMPARE(note.MeasuredParagraphs(), 4);
+    QCOMPARE(untouched, std::vector<std::string>{"laissé"});
+
+    TLineContext narrower = context;
+    narrower.width -= 40;
+    note.WriteLines(narrower, lines);
+    QCOMPARE(note.MeasuredParagraphs(), 8);
+    QVERIFY(lines == BreakIntoLines(text, ContextLineBreaker(narrower)));
+
+    note.Set({});
+    note.WriteLines(narrower, lines);
+    QVERIFY(lines.empty());
 }
 
 QTEST_MAIN(TextAreaLinesTest)
