@@ -26,12 +26,8 @@ CASES = [
     ("launcher_start_raises", launcher_start_raises),
     ("splash_answers", splash_answers),
     ("panel_killed_while_hidden", panel_killed_while_hidden),
-]
-
-# Not passed by the program yet on this desktop (see lib/desktop_cases.py).
-PENDING = [
     ("minimised_then_icon", minimised_then_icon),
 ]
 
 if __name__ == "__main__":
-    sys.exit(run_cases(CASES, PENDING))
+    sys.exit(run_cases(CASES))
