@@ -6,7 +6,7 @@
 #include "QuietOffscreen.h"
 
 #include "core/Settings.h"
-#include "ui/TextAreaLines.h"
+#include "ui/text/TextAreaLines.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

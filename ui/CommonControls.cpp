@@ -2,10 +2,10 @@
 
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
-#include "ui/Cp1252Validator.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
-#include "ui/NoteDocumentLayout.h"
+#include "ui/text/Cp1252Validator.h"
+#include "ui/text/NoteDocumentLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,10 @@
 #include "ui/NoteBookController.h"
 
 #include "core/Echeances.h"
-#include "ui/Cp1252Input.h"
 #include "ui/NoteArea.h"
-#include "ui/TextAreaLines.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TextAreaLines.h"
+#include "ui/text/TitleEdit.h"
 
 #include <optional>
 

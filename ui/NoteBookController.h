@@ -2,7 +2,7 @@
 
 #include "core/NoteBook.h"
 #include "core/Recovery.h"
-#include "ui/NoteParagraphs.h"
+#include "ui/text/NoteParagraphs.h"
 
 #include <QObject>
 #include <array>

@@ -3,12 +3,13 @@
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
 #include "ui/CommonControls.h"
-#include "ui/Cp1252Input.h"
 #include "ui/MainWindowStyle.h"
 #include "ui/NameAndHint.h"
 #include "ui/NoteArea.h"
 #include "ui/Pictures.h"
-#include "ui/TextAreaLines.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TextAreaLines.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QLineEdit>
 #include <QToolButton>

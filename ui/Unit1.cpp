@@ -19,7 +19,6 @@
 #include "platform/WindowActivation.h"
 #include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
-#include "ui/Cp1252Input.h"
 #include "ui/DraftKeeper.h"
 #include "ui/DueFlowsWindow.h"
 #include "ui/DueList.h"
@@ -32,9 +31,11 @@
 #include "ui/OptionsPage.h"
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
-#include "ui/TextAreaLines.h"
 #include "ui/TextPages.h"
 #include "ui/Unit2.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TextAreaLines.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include "ui/ClickableLabel.h"
 #include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
-#include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
 #include "ui/InfoPage.h"
@@ -19,6 +18,8 @@
 #include "ui/TextPages.h"
 #include "ui/ToolbarButton.h"
 #include "ui/Unit1.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

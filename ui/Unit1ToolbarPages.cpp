@@ -13,9 +13,9 @@
 #include "ui/InfoPage.h"
 #include "ui/OptionsPage.h"
 #include "ui/RadioGroup.h"
-#include "ui/TextAreaLines.h"
 #include "ui/TextPages.h"
 #include "ui/Unit1.h"
+#include "ui/text/TextAreaLines.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,11 +4,12 @@
 
 #include "dateedit/DateButton.h"
 #include "dateedit/EzDateEdit.h"
-#include "ui/Cp1252Input.h"
 #include "ui/DueList.h"
 #include "ui/StopSave.h"
-#include "ui/TextAreaLines.h"
 #include "ui/WindowAccessibility.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TextAreaLines.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QAccessible>
 #include <QApplication>

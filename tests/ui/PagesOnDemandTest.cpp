@@ -7,10 +7,11 @@
 #include "core/NoteBook.h"
 #include "dateedit/EzDateEdit.h"
 #include "ui/ConfigurationPage.h"
-#include "ui/Cp1252Input.h"
 #include "ui/LazyPage.h"
 #include "ui/NotePage.h"
 #include "ui/RadioGroup.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QAccessible>
 #include <QLineEdit>

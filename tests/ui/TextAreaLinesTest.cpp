@@ -2,11 +2,12 @@
 // for work that grows with the text's length; a note area shows long words as Qt would, and
 // keeps each paragraph's lines until it changes.
 #include "platform/Appearance.h"
-#include "ui/Cp1252Input.h"
 #include "ui/NoteArea.h"
-#include "ui/NoteDocumentLayout.h"
-#include "ui/NoteParagraphs.h"
-#include "ui/TextAreaLines.h"
+#include "ui/text/NoteDocumentLayout.h"
+#include "ui/text/NoteParagraphs.h"
+#include "ui/text/NoteTextEdit.h"
+#include "ui/text/TextAreaLines.h"
+#include "ui/text/TitleEdit.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

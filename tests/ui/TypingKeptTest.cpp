@@ -6,8 +6,8 @@
 #include "core/Recovery.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/StandardDialogs.h"
-#include "ui/Cp1252Validator.h"
 #include "ui/StopSave.h"
+#include "ui/text/Cp1252Validator.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

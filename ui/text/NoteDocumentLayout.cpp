@@ -1,6 +1,6 @@
-#include "ui/NoteDocumentLayout.h"
+#include "ui/text/NoteDocumentLayout.h"
 
-#include "ui/TextAreaLines.h"
+#include "ui/text/TextAreaLines.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

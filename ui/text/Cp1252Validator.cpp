@@ -1,4 +1,4 @@
-#include "ui/Cp1252Validator.h"
+#include "ui/text/Cp1252Validator.h"
 
 #include "core/Cp1252.h"
 

@@ -1,4 +1,4 @@
-#include "ui/NoteParagraphs.h"
+#include "ui/text/NoteParagraphs.h"
 
 #include <QString>
 

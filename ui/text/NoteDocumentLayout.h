@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/TextAreaLines.h"
+#include "ui/text/TextAreaLines.h"
 
 #include <QFont>
 #include <QPlainTextDocumentLayout>

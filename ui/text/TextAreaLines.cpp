@@ -1,6 +1,6 @@
-#include "ui/TextAreaLines.h"
+#include "ui/text/TextAreaLines.h"
 
-#include "ui/NoteDocumentLayout.h"
+#include "ui/text/NoteDocumentLayout.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
