@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QWidget>
 
 namespace veltrac::ui {
@@ -59,6 +60,14 @@ bool SetTextQuietly(QLineEdit* edit, const QString& text) {
     const QSignalBlocker quiet(edit);
     edit->setText(text);
     return changed;
+}
+
+void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines) {
+        text << QString::fromStdString(line);
+    }
+    area->setPlainText(text.join(QLatin1Char('\n')));
 }
 
 }  // namespace veltrac::ui

@@ -2,6 +2,8 @@
 
 #include <QRect>
 #include <QString>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -32,5 +34,8 @@ void ConfigureDateEdit(TEzDateEdit* edit);
 
 // Writes a field's text without running its change handler; says whether it changed.
 bool SetTextQuietly(QLineEdit* edit, const QString& text);
+
+// Replaces an area's text with the lines, one a paragraph.
+void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines);
 
 }  // namespace veltrac::ui

@@ -2,6 +2,7 @@
 // and the wiring of their handlers. Each page other than the notes' is a class of its own.
 #include "dateedit/EzDateEdit.h"
 #include "platform/Appearance.h"
+#include "ui/BufferPage.h"
 #include "ui/ClickableLabel.h"
 #include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
@@ -15,9 +16,9 @@
 #include "ui/PageControl.h"
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
-#include "ui/TextPages.h"
 #include "ui/ToolbarButton.h"
 #include "ui/Unit1.h"
+#include "ui/ViewPage.h"
 #include "ui/text/NoteTextEdit.h"
 #include "ui/text/TitleEdit.h"
 

@@ -8,13 +8,15 @@
 #include "platform/StandardDialogs.h"
 #include "print/model/NoteText.h"
 #include "print/model/PrintCommand.h"
+#include "ui/BufferPage.h"
+#include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
 #include "ui/HelpWindow.h"
 #include "ui/InfoPage.h"
 #include "ui/OptionsPage.h"
 #include "ui/RadioGroup.h"
-#include "ui/TextPages.h"
 #include "ui/Unit1.h"
+#include "ui/ViewPage.h"
 #include "ui/text/TextAreaLines.h"
 
 #include <QApplication>

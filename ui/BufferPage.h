@@ -31,19 +31,4 @@ private:
     std::vector<std::string> fileLines_;
 };
 
-// Page 12: every note together, read-only. Made when first needed (TLazyPage).
-class TViewPage : public TLazyPage {
-    Q_OBJECT
-public:
-    explicit TViewPage(QWidget* parent = nullptr);
-
-    QPlainTextEdit* RichEdit1 = nullptr;  // null until the page is made
-
-protected:
-    void MakeControls() override;
-};
-
-// Replaces an area's text with the lines, one a paragraph.
-void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines);
-
 }  // namespace veltrac::ui

@@ -1,10 +1,9 @@
-#include "ui/TextPages.h"
+#include "ui/BufferPage.h"
 
 #include "ui/CommonControls.h"
 #include "ui/NameAndHint.h"
 
 #include <QPlainTextEdit>
-#include <QStringList>
 
 namespace veltrac::ui {
 
@@ -31,23 +30,6 @@ void TBufferPage::MakeControls() {
     Speak(MemoImprime, QStringLiteral("Texte à imprimer"));
     SetLines(MemoMemoire, fileLines_);
     fileLines_ = {};
-}
-
-TViewPage::TViewPage(QWidget* parent) : TLazyPage(parent) {
-    SetUpHiddenPage(this, QStringLiteral("TabSheet12"));
-}
-
-void TViewPage::MakeControls() {
-    RichEdit1 = MakeBufferArea(this, QStringLiteral("RichEdit1"), QRect(0, 0, 329, 193));
-    Speak(RichEdit1, QStringLiteral("Toutes les notes"));
-}
-
-void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines) {
-    QStringList text;
-    for (const std::string& line : lines) {
-        text << QString::fromStdString(line);
-    }
-    area->setPlainText(text.join(QLatin1Char('\n')));
 }
 
 }  // namespace veltrac::ui
