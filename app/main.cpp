@@ -1,6 +1,6 @@
+#include "app/Application.h"
 #include "core/Errors.h"
 #include "core/Log.h"
-#include "ui/Application.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
-#include "ui/HiddenDueWarning.h"
 #include "ui/NoteBookController.h"
 #include "ui/Services.h"
+#include "ui/WarnedWindow.h"
 
 #include <QWidget>
 #include <array>

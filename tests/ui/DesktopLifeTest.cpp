@@ -2,9 +2,9 @@
 // window is hidden in the notification area, and the computation of the next midnight.
 #include "Harness.h"
 
+#include "app/HiddenDueWarning.h"
 #include "platform/DayChange.h"
 #include "platform/DesktopNotifier.h"
-#include "ui/HiddenDueWarning.h"
 #include "ui/Unit2.h"
 
 #include <QLineEdit>

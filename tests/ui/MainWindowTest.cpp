@@ -2,10 +2,10 @@
 // due-notes panel, the tray icon and closing.
 #include "Harness.h"
 
+#include "app/StopSave.h"
 #include "dateedit/DateButton.h"
 #include "dateedit/EzDateEdit.h"
 #include "ui/DueList.h"
-#include "ui/StopSave.h"
 #include "ui/WindowAccessibility.h"
 #include "ui/text/NoteTextEdit.h"
 #include "ui/text/TextAreaLines.h"

@@ -3,10 +3,10 @@
 // and a close is never dropped nor carried out before the box it met.
 #include "Harness.h"
 
+#include "app/StopSave.h"
 #include "core/Recovery.h"
 #include "dateedit/EzDateEdit.h"
 #include "platform/StandardDialogs.h"
-#include "ui/StopSave.h"
 #include "ui/text/Cp1252Validator.h"
 
 #include <QAccessible>

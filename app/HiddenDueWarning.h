@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WarnedWindow.h"
+
 #include <QObject>
 #include <QString>
 #include <string>
@@ -19,18 +21,6 @@ class IDesktopNotifier;
 namespace veltrac::ui {
 
 struct TServices;
-
-// What the warning needs of the main window.
-class IWarnedWindow {
-public:
-    virtual ~IWarnedWindow() = default;
-    // The window whose showing and hiding the warning follows.
-    virtual QWidget& Widget() = 0;
-    // The notes' values (titles, due dates, reminder choice).
-    virtual const TNoteBook& Values() const = 0;
-    // Brings the window up, as a click on the notification asks, vouched for by the token.
-    virtual void ComeUp(const QString& activationToken) = 0;
-};
 
 // While the main window is hidden in the notification area, looks at the due notes again
 // each time the day changes, by the start-up check's rule but without touching the window or

@@ -1,4 +1,4 @@
-#include "ui/OnDemandServices.h"
+#include "app/OnDemandServices.h"
 
 #include "ondemand/OnDemandModule.h"
 #include "platform/Sound.h"

@@ -1,4 +1,4 @@
-#include "ui/StopSave.h"
+#include "app/StopSave.h"
 
 #include "core/FileSession.h"
 #include "core/Log.h"

@@ -1,4 +1,4 @@
-#include "ui/HiddenDueWarning.h"
+#include "app/HiddenDueWarning.h"
 
 #include "core/Echeances.h"
 #include "core/Errors.h"
