@@ -37,48 +37,48 @@ std::vector<int> DueNotesOn(const TNoteBook& book, const std::string& today) {
 
 namespace {
 
-void SetHighlight(TNoteBook& book, IFenetreEcheances& window, int k, bool on) {
+void SetHighlight(TNoteBook& book, IDueFlowsWindow& window, int k, bool on) {
     book.Note(k).Surligne = on;
-    window.Surligner(k, on);
+    window.Highlight(k, on);
 }
 
 }  // namespace
 
-void FluxDemarrage(TNoteBook& book, IFenetreEcheances& window) {
-    book.Datejour = window.DateDuJour();
+void StartupFlow(TNoteBook& book, IDueFlowsWindow& window) {
+    book.Datejour = window.TodayText();
     const std::int32_t lead = StrToInt(book.Edval);
-    window.ViderListe();
+    window.ClearDueList();
     const TEcheances echeances = CalculerEcheances(book, lead);
     if (book.RappelIndex < 0 || book.RappelIndex >= static_cast<int>(kRappelChoices.size())) {
         return;
     }
-    window.TraiterEvenements();
+    window.ProcessEvents();
     if (echeances.anyDue) {
-        window.CacherSplash();
+        window.HideSplash();
         for (int k = 1; k <= kNoteCount; ++k) {
             if (echeances.due[k - 1]) {
                 SetHighlight(book, window, k, true);
-                window.EcrireLigneListe(k, book.Note(k).Titre);
+                window.WriteDueListRow(k, book.Note(k).Titre);
             } else {
-                window.EcrireLigneListe(k, "");
+                window.WriteDueListRow(k, "");
             }
         }
-        window.AfficherMessage(kMessageNoteEcheance);
-        window.PanneauAuPremierPlan();
-        window.MontrerPanneau();
-        window.JouerSon(kSonRappel);
+        window.ShowMessage(kMessageNoteEcheance);
+        window.RaiseDuePanel();
+        window.ShowDuePanel();
+        window.PlaySound(kSonRappel);
     } else {
-        window.CacherPanneau();
-        window.MontrerSplash();
-        window.Attendre(kDureeSplashMs);
-        window.CacherSplash();
+        window.HideDuePanel();
+        window.ShowSplash();
+        window.Wait(kDureeSplashMs);
+        window.HideSplash();
         for (int k = 1; k <= kNoteCount; ++k) {
             SetHighlight(book, window, k, false);
         }
     }
 }
 
-void FluxValidation(TNoteBook& book, IFenetreEcheances& window) {
+void ValidationFlow(TNoteBook& book, IDueFlowsWindow& window) {
     window.SauveConfig();
     const std::int32_t lead = StrToInt(book.Edval);
     const TEcheances echeances = CalculerEcheances(book, lead);
@@ -88,8 +88,8 @@ void FluxValidation(TNoteBook& book, IFenetreEcheances& window) {
                 SetHighlight(book, window, k, true);
             }
         }
-        window.AfficherMessage(kMessageNoteEcheance);
-        window.JouerSon(kSonRappel);
+        window.ShowMessage(kMessageNoteEcheance);
+        window.PlaySound(kSonRappel);
     } else {
         for (int k = 1; k <= kNoteCount; ++k) {
             SetHighlight(book, window, k, false);
@@ -105,11 +105,11 @@ void FluxValidation(TNoteBook& book, IFenetreEcheances& window) {
                 SetHighlight(book, window, k, false);
             }
         }
-        window.AfficherMessage(kMessageDateAnterieure);
+        window.ShowMessage(kMessageDateAnterieure);
     }
 }
 
-std::optional<bool> SurlignageApresChangement(const TNoteBook& book, const std::string& newText) {
+std::optional<bool> HighlightAfterDueDateChange(const TNoteBook& book, const std::string& newText) {
     const TDateText& dates = book.Dates();
     const auto due = dates.TryToDay(newText);
     const auto today = dates.TryToDay(book.Datejour);

@@ -36,33 +36,33 @@ TEcheances CalculerEcheances(TNoteBook& book, std::int32_t lead);
 std::vector<int> DueNotesOn(const TNoteBook& book, const std::string& today);
 
 // What the two flows ask of the main window.
-class IFenetreEcheances {
+class IDueFlowsWindow {
 public:
-    virtual ~IFenetreEcheances() = default;
-    virtual std::string DateDuJour() = 0;  // today from the system clock, as date text
-    virtual void AfficherMessage(const std::string& text) = 0;  // modal, returns once closed
-    virtual void JouerSon(const std::string& name) = 0;         // returns at once
-    virtual void TraiterEvenements() = 0;                       // let pending windows draw
-    virtual void Attendre(int milliseconds) = 0;                // without handling events
-    virtual void Surligner(int note, bool on) = 0;
-    virtual void ViderListe() = 0;
-    virtual void EcrireLigneListe(int note, const std::string& text) = 0;
-    virtual void PanneauAuPremierPlan() = 0;
-    virtual void MontrerPanneau() = 0;
-    virtual void CacherPanneau() = 0;
-    virtual void MontrerSplash() = 0;
-    virtual void CacherSplash() = 0;
+    virtual ~IDueFlowsWindow() = default;
+    virtual std::string TodayText() = 0;  // today from the system clock, as date text
+    virtual void ShowMessage(const std::string& text) = 0;  // modal, returns once closed
+    virtual void PlaySound(const std::string& name) = 0;    // returns at once
+    virtual void ProcessEvents() = 0;                       // let pending windows draw
+    virtual void Wait(int milliseconds) = 0;                // without handling events
+    virtual void Highlight(int note, bool on) = 0;
+    virtual void ClearDueList() = 0;
+    virtual void WriteDueListRow(int note, const std::string& text) = 0;
+    virtual void RaiseDuePanel() = 0;
+    virtual void ShowDuePanel() = 0;
+    virtual void HideDuePanel() = 0;
+    virtual void ShowSplash() = 0;
+    virtual void HideSplash() = 0;
     virtual void SauveConfig() = 0;
 };
 
 // The start-up flow, run each time the main window comes up.
-void FluxDemarrage(TNoteBook& book, IFenetreEcheances& window);
+void StartupFlow(TNoteBook& book, IDueFlowsWindow& window);
 // The validation flow of the toolbar's validation button.
-void FluxValidation(TNoteBook& book, IFenetreEcheances& window);
+void ValidationFlow(TNoteBook& book, IDueFlowsWindow& window);
 
 // Highlight of note k's page after its due-date text changed: whether the new date's days
 // left from Datejour are at most the current lead; nullopt (leave the highlight alone)
 // while the text, Datejour or the lead does not convert.
-std::optional<bool> SurlignageApresChangement(const TNoteBook& book, const std::string& newText);
+std::optional<bool> HighlightAfterDueDateChange(const TNoteBook& book, const std::string& newText);
 
 }  // namespace veltrac

@@ -67,11 +67,11 @@ TLitConfigResult TFileSession::Read(TNoteBook& book) {
     const TFileBeforeSave content = ReadFileContent(SettingsPath());
     bool settingsRead = content.state == TState::Read;
     try {
-        unreadDates_ = LireReglages(book, settingsRead ? content.bytes : std::string());
+        unreadDates_ = ReadSettings(book, settingsRead ? content.bytes : std::string());
     } catch (const std::bad_alloc&) {
         // Not read whole after all: its keys take their defaults, and it counts as not read.
         settingsRead = false;
-        unreadDates_ = LireReglages(book, {});
+        unreadDates_ = ReadSettings(book, {});
     }
     if (settingsRead) {
         settings_.known = TFileState::TKnown::Known;

@@ -32,7 +32,7 @@ bool Present(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<TUnreadDate> LireReglages(TNoteBook& book, std::string_view bytes) {
+std::vector<TUnreadDate> ReadSettings(TNoteBook& book, std::string_view bytes) {
     const TProfileFile ini(bytes);
     book.Datejour = ini.ReadString(kDateSection, kDatejour, "");
     book.Edval = ini.ReadString(kValeurSection, kValeurEcheance, "");
@@ -57,7 +57,7 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
     TFileSession session(folder);
     if (IsUnusedFolder(folder)) {
         // Both missing: read as they are, each giving its error or its defaults.
-        LireReglages(book, {});
+        ReadSettings(book, {});
         throw EFileError(FormatMessage(kCannotOpenFile, session.NotesPath().string()));
     }
     return session.Read(book);
@@ -73,7 +73,7 @@ TLitConfigResult LitConfigOrFirstStart(TNoteBook& book, const std::filesystem::p
 }
 
 void FirstStartBook(TNoteBook& book) {
-    LireReglages(book, {});
+    ReadSettings(book, {});
     book.Datejour = book.Dates().TodayText();
     book.EffacerToutesNotes();
     book.ActualiserTitresImpression();

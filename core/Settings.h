@@ -51,7 +51,7 @@ TLitConfigResult LitConfig(TNoteBook& book, const std::filesystem::path& folder)
 
 // The settings part of reading, from the settings file's bytes (empty: every default). The
 // dates come in the run's form (ConvertStoredDates); those no known form reads are returned.
-std::vector<TUnreadDate> LireReglages(TNoteBook& book, std::string_view bytes);
+std::vector<TUnreadDate> ReadSettings(TNoteBook& book, std::string_view bytes);
 
 // Whether `folder` holds neither "Veltrac.ini" nor "Notes.not": nothing was ever saved there.
 bool IsUnusedFolder(const std::filesystem::path& folder);

@@ -16,35 +16,35 @@ TDueFlowsWindow::TDueFlowsWindow(TServices& services, TNoteBookController& notes
                                  TDueListPanel& panel, std::function<void()> save)
     : services_(services), notes_(notes), panel_(panel), save_(std::move(save)) {}
 
-std::string TDueFlowsWindow::DateDuJour() {
+std::string TDueFlowsWindow::TodayText() {
     return services_.dates.TodayText();
 }
 
-void TDueFlowsWindow::AfficherMessage(const std::string& text) {
+void TDueFlowsWindow::ShowMessage(const std::string& text) {
     services_.dialogs.ShowMessage(text);
 }
 
-void TDueFlowsWindow::JouerSon(const std::string& name) {
+void TDueFlowsWindow::PlaySound(const std::string& name) {
     services_.sound.PlayAsync(name);
 }
 
-void TDueFlowsWindow::TraiterEvenements() {
+void TDueFlowsWindow::ProcessEvents() {
     services_.pump.ProcessEvents();
 }
 
-void TDueFlowsWindow::Attendre(int milliseconds) {
+void TDueFlowsWindow::Wait(int milliseconds) {
     services_.pump.Wait(milliseconds);
 }
 
-void TDueFlowsWindow::Surligner(int note, bool on) {
+void TDueFlowsWindow::Highlight(int note, bool on) {
     notes_.SetHighlight(note, on);
 }
 
-void TDueFlowsWindow::ViderListe() {
+void TDueFlowsWindow::ClearDueList() {
     panel_.ListBox1->clear();
 }
 
-void TDueFlowsWindow::EcrireLigneListe(int note, const std::string& text) {
+void TDueFlowsWindow::WriteDueListRow(int note, const std::string& text) {
     TDueList* list = panel_.ListBox1;
     while (list->count() < note) {
         list->addItem(QString());
@@ -52,25 +52,25 @@ void TDueFlowsWindow::EcrireLigneListe(int note, const std::string& text) {
     list->item(note - 1)->setText(QString::fromStdString(text));
 }
 
-void TDueFlowsWindow::PanneauAuPremierPlan() {
+void TDueFlowsWindow::RaiseDuePanel() {
     panel_.raise();
 }
 
-void TDueFlowsWindow::MontrerPanneau() {
+void TDueFlowsWindow::ShowDuePanel() {
     panel_.show();
 }
 
-void TDueFlowsWindow::CacherPanneau() {
+void TDueFlowsWindow::HideDuePanel() {
     panel_.hide();
 }
 
-void TDueFlowsWindow::MontrerSplash() {
+void TDueFlowsWindow::ShowSplash() {
     if (splash_) {
         splash_->ShowNow();
     }
 }
 
-void TDueFlowsWindow::CacherSplash() {
+void TDueFlowsWindow::HideSplash() {
     if (splash_) {
         splash_->HideSplash();
     }

@@ -15,7 +15,7 @@ struct TServices;
 // The main window's side of the two due-date flows: today from the clock, the message box,
 // the alarm, the pause, the splash window, the due-notes panel, the pages' highlights (told
 // through the book's controller) and the validation's save.
-class TDueFlowsWindow final : public IFenetreEcheances {
+class TDueFlowsWindow final : public IDueFlowsWindow {
 public:
     TDueFlowsWindow(TServices& services, TNoteBookController& notes, TDueListPanel& panel,
                     std::function<void()> save);
@@ -24,19 +24,19 @@ public:
     void SetSplash(ISplash* splash) { splash_ = splash; }
     ISplash* Splash() const { return splash_; }
 
-    std::string DateDuJour() override;
-    void AfficherMessage(const std::string& text) override;
-    void JouerSon(const std::string& name) override;
-    void TraiterEvenements() override;
-    void Attendre(int milliseconds) override;
-    void Surligner(int note, bool on) override;
-    void ViderListe() override;
-    void EcrireLigneListe(int note, const std::string& text) override;
-    void PanneauAuPremierPlan() override;
-    void MontrerPanneau() override;
-    void CacherPanneau() override;
-    void MontrerSplash() override;
-    void CacherSplash() override;
+    std::string TodayText() override;
+    void ShowMessage(const std::string& text) override;
+    void PlaySound(const std::string& name) override;
+    void ProcessEvents() override;
+    void Wait(int milliseconds) override;
+    void Highlight(int note, bool on) override;
+    void ClearDueList() override;
+    void WriteDueListRow(int note, const std::string& text) override;
+    void RaiseDuePanel() override;
+    void ShowDuePanel() override;
+    void HideDuePanel() override;
+    void ShowSplash() override;
+    void HideSplash() override;
     void SauveConfig() override;
 
 private:

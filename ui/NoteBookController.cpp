@@ -166,7 +166,7 @@ void TNoteBookController::RefreshPrintCaptions() {
 
 void TNoteBookController::RecheckHighlight(int note) {
     // While the text is not a date (being typed), the highlight stays as it is.
-    if (const auto highlight = SurlignageApresChangement(book_, book_.Note(note).Echeance)) {
+    if (const auto highlight = HighlightAfterDueDateChange(book_, book_.Note(note).Echeance)) {
         SetHighlight(note, *highlight);
     }
 }

@@ -175,9 +175,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    RunHandler([this] {
-        notes_.Change([this](TNoteBook& book) { FluxDemarrage(book, *flows_); }, false);
-    });
+    RunHandler(
+        [this] { notes_.Change([this](TNoteBook& book) { StartupFlow(book, *flows_); }, false); });
 }
 
 void TForm1::SetSplash(ISplash* splash) {
@@ -392,7 +391,7 @@ void TForm1::TellReplacedCharacters() {
 
 void TForm1::Btvalidation1Click() {
     RunHandler([this] {
-        notes_.Change([this](TNoteBook& book) { FluxValidation(book, *flows_); }, false);
+        notes_.Change([this](TNoteBook& book) { ValidationFlow(book, *flows_); }, false);
     });
 }
 

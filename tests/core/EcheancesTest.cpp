@@ -13,31 +13,31 @@ using test::DateFixture;
 using Calls = std::vector<std::string>;
 
 // Records every window operation, in order.
-class FakeWindow final : public IFenetreEcheances {
+class FakeWindow final : public IDueFlowsWindow {
 public:
     explicit FakeWindow(const TDateText& dates) : dates_(dates) {}
     Calls calls;
 
-    std::string DateDuJour() override {
-        calls.push_back("DateDuJour");
+    std::string TodayText() override {
+        calls.push_back("TodayText");
         return dates_.TodayText();
     }
-    void AfficherMessage(const std::string& text) override { calls.push_back("Message:" + text); }
-    void JouerSon(const std::string& name) override { calls.push_back("Son:" + name); }
-    void TraiterEvenements() override { calls.push_back("Evenements"); }
-    void Attendre(int ms) override { calls.push_back("Attendre:" + std::to_string(ms)); }
-    void Surligner(int note, bool on) override {
-        calls.push_back("Surligner:" + std::to_string(note) + (on ? ":1" : ":0"));
+    void ShowMessage(const std::string& text) override { calls.push_back("Message:" + text); }
+    void PlaySound(const std::string& name) override { calls.push_back("Son:" + name); }
+    void ProcessEvents() override { calls.push_back("Evenements"); }
+    void Wait(int ms) override { calls.push_back("Wait:" + std::to_string(ms)); }
+    void Highlight(int note, bool on) override {
+        calls.push_back("Highlight:" + std::to_string(note) + (on ? ":1" : ":0"));
     }
-    void ViderListe() override { calls.push_back("ViderListe"); }
-    void EcrireLigneListe(int note, const std::string& text) override {
+    void ClearDueList() override { calls.push_back("ClearDueList"); }
+    void WriteDueListRow(int note, const std::string& text) override {
         calls.push_back("Ligne:" + std::to_string(note) + ":" + text);
     }
-    void PanneauAuPremierPlan() override { calls.push_back("PanneauPremierPlan"); }
-    void MontrerPanneau() override { calls.push_back("MontrerPanneau"); }
-    void CacherPanneau() override { calls.push_back("CacherPanneau"); }
-    void MontrerSplash() override { calls.push_back("MontrerSplash"); }
-    void CacherSplash() override { calls.push_back("CacherSplash"); }
+    void RaiseDuePanel() override { calls.push_back("PanneauPremierPlan"); }
+    void ShowDuePanel() override { calls.push_back("ShowDuePanel"); }
+    void HideDuePanel() override { calls.push_back("HideDuePanel"); }
+    void ShowSplash() override { calls.push_back("ShowSplash"); }
+    void HideSplash() override { calls.push_back("HideSplash"); }
     void SauveConfig() override { calls.push_back("SauveConfig"); }
 
 private:
@@ -59,7 +59,7 @@ Calls Concat(std::initializer_list<Calls> parts) {
 Calls AllHighlights(bool on) {
     Calls c;
     for (int k = 1; k <= kNoteCount; ++k) {
-        c.push_back("Surligner:" + std::to_string(k) + (on ? ":1" : ":0"));
+        c.push_back("Highlight:" + std::to_string(k) + (on ? ":1" : ":0"));
     }
     return c;
 }
@@ -83,7 +83,7 @@ protected:
     void Due(int k, const char* date) { book.Note(k).Echeance = date; }
 
     // Runs a flow; returns its error message, or "" when it ran through.
-    std::string Run(void (*flow)(TNoteBook&, IFenetreEcheances&)) {
+    std::string Run(void (*flow)(TNoteBook&, IDueFlowsWindow&)) {
         try {
             flow(book, window);
         } catch (const EConvertError& e) {
@@ -108,13 +108,13 @@ TEST_F(FlowTest, StartUpFlowOrder) {
     const StartCase cases[] = {
         {"note 3 due",
          [](TNoteBook& b) { b.Note(3).Echeance = "12/03/2003"; },
-         {"DateDuJour", "ViderListe", "Evenements", "CacherSplash", "Ligne:1:", "Ligne:2:",
-          "Surligner:3:1", "Ligne:3:T3", "Ligne:4:", "Ligne:5:", "Ligne:6:", "Ligne:7:", kDue,
-          "PanneauPremierPlan", "MontrerPanneau", kSound},
+         {"TodayText", "ClearDueList", "Evenements", "HideSplash", "Ligne:1:", "Ligne:2:",
+          "Highlight:3:1", "Ligne:3:T3", "Ligne:4:", "Ligne:5:", "Ligne:6:", "Ligne:7:", kDue,
+          "PanneauPremierPlan", "ShowDuePanel", kSound},
          ""},
         {"none due", [](TNoteBook&) {},
-         Concat({{"DateDuJour", "ViderListe", "Evenements", "CacherPanneau", "MontrerSplash",
-                  "Attendre:3500", "CacherSplash"},
+         Concat({{"TodayText", "ClearDueList", "Evenements", "HideDuePanel", "ShowSplash",
+                  "Wait:3500", "HideSplash"},
                  AllHighlights(false)}),
          ""},
         {"no reminder choice stops after the evaluation",
@@ -122,15 +122,15 @@ TEST_F(FlowTest, StartUpFlowOrder) {
              b.RappelIndex = -1;
              b.Note(3).Echeance = "12/03/2003";
          },
-         {"DateDuJour", "ViderListe"},
+         {"TodayText", "ClearDueList"},
          ""},
         {"lead that is not an integer",
          [](TNoteBook& b) { b.Edval = ""; },
-         {"DateDuJour"},
+         {"TodayText"},
          "'' n'est pas une valeur entière correcte"},
         {"empty due date of note 4",
          [](TNoteBook& b) { b.Note(4).Echeance = ""; },
-         {"DateDuJour", "ViderListe"},
+         {"TodayText", "ClearDueList"},
          "'' n'est pas une date correcte"},
         {"all seven due",
          [](TNoteBook& b) {
@@ -138,27 +138,27 @@ TEST_F(FlowTest, StartUpFlowOrder) {
                  slot.Echeance = "01/01/2003";
              }
          },
-         {"DateDuJour",
-          "ViderListe",
+         {"TodayText",
+          "ClearDueList",
           "Evenements",
-          "CacherSplash",
-          "Surligner:1:1",
+          "HideSplash",
+          "Highlight:1:1",
           "Ligne:1:T1",
-          "Surligner:2:1",
+          "Highlight:2:1",
           "Ligne:2:T2",
-          "Surligner:3:1",
+          "Highlight:3:1",
           "Ligne:3:T3",
-          "Surligner:4:1",
+          "Highlight:4:1",
           "Ligne:4:T4",
-          "Surligner:5:1",
+          "Highlight:5:1",
           "Ligne:5:T5",
-          "Surligner:6:1",
+          "Highlight:6:1",
           "Ligne:6:T6",
-          "Surligner:7:1",
+          "Highlight:7:1",
           "Ligne:7:T7",
           kDue,
           "PanneauPremierPlan",
-          "MontrerPanneau",
+          "ShowDuePanel",
           kSound},
          ""},
         {"notes 2 and 5 due, note 5 without a title",
@@ -167,15 +167,15 @@ TEST_F(FlowTest, StartUpFlowOrder) {
              b.Note(5).Echeance = "11/03/2003";
              b.Note(5).Titre = "";
          },
-         {"DateDuJour", "ViderListe", "Evenements", "CacherSplash", "Ligne:1:", "Surligner:2:1",
-          "Ligne:2:T2", "Ligne:3:", "Ligne:4:", "Surligner:5:1",
-          "Ligne:5:", "Ligne:6:", "Ligne:7:", kDue, "PanneauPremierPlan", "MontrerPanneau", kSound},
+         {"TodayText", "ClearDueList", "Evenements", "HideSplash", "Ligne:1:", "Highlight:2:1",
+          "Ligne:2:T2", "Ligne:3:", "Ligne:4:", "Highlight:5:1",
+          "Ligne:5:", "Ligne:6:", "Ligne:7:", kDue, "PanneauPremierPlan", "ShowDuePanel", kSound},
          ""},
     };
     for (const StartCase& c : cases) {
         Reset();
         c.setup(book);
-        EXPECT_EQ(Run(&FluxDemarrage), c.error) << c.name;
+        EXPECT_EQ(Run(&StartupFlow), c.error) << c.name;
         EXPECT_EQ(window.calls, c.calls) << c.name;
         EXPECT_EQ(book.Datejour, "10/03/2003") << c.name;  // refreshed before anything can fail
     }
@@ -186,7 +186,7 @@ TEST_F(FlowTest, StartUpStoresDaysLeftUpToTheFailingNote) {
     Due(2, "10/03/2003");
     Due(3, "13/03/2003");
     Due(4, "");
-    EXPECT_EQ(Run(&FluxDemarrage), "'' n'est pas une date correcte");
+    EXPECT_EQ(Run(&StartupFlow), "'' n'est pas une date correcte");
     const char* want[] = {"-1", "0", "3", "old", "old", "old", "old"};
     for (int k = 1; k <= kNoteCount; ++k) {
         EXPECT_EQ(book.Note(k).JoursRestants, want[k - 1]) << k;
@@ -195,7 +195,7 @@ TEST_F(FlowTest, StartUpStoresDaysLeftUpToTheFailingNote) {
 
 TEST_F(FlowTest, NoReminderChoiceStillStoresEveryDaysLeft) {
     book.RappelIndex = -1;
-    EXPECT_EQ(Run(&FluxDemarrage), "");
+    EXPECT_EQ(Run(&StartupFlow), "");
     for (const TNoteSlot& slot : book.Notes) {
         EXPECT_EQ(slot.JoursRestants, "10");
     }
@@ -208,18 +208,18 @@ TEST_F(FlowTest, ValidationWithANoteDatedYesterdayAndALeadOfFive) {
     Due(2, "15/03/2003");  // exactly the lead: highlighted, then cleared
     Due(3, "13/03/2003");  // due, stays highlighted
     Due(4, "11/04/2003");  // not due
-    EXPECT_EQ(Run(&FluxValidation), "");
+    EXPECT_EQ(Run(&ValidationFlow), "");
     const Calls want = {"SauveConfig",
-                        "Surligner:1:1",
-                        "Surligner:2:1",
-                        "Surligner:3:1",
+                        "Highlight:1:1",
+                        "Highlight:2:1",
+                        "Highlight:3:1",
                         kDue,
                         kSound,
-                        "Surligner:2:0",
-                        "Surligner:4:0",
-                        "Surligner:5:0",
-                        "Surligner:6:0",
-                        "Surligner:7:0",
+                        "Highlight:2:0",
+                        "Highlight:4:0",
+                        "Highlight:5:0",
+                        "Highlight:6:0",
+                        "Highlight:7:0",
                         kPast};
     EXPECT_EQ(window.calls, want);
     EXPECT_TRUE(book.Note(1).Surligne);
@@ -244,7 +244,7 @@ TEST_F(FlowTest, ValidationCases) {
          "09/03/2003",
          "2",
          "11/03/2003",
-         {"SauveConfig", "Surligner:1:1", kDue, kSound},
+         {"SauveConfig", "Highlight:1:1", kDue, kSound},
          ""},
         {"lead that is not an integer, after the save",
          "10/03/2003",
@@ -264,7 +264,7 @@ TEST_F(FlowTest, ValidationCases) {
         book.Edval = c.edval;
         Due(1, c.due1);
         window.calls.clear();
-        EXPECT_EQ(Run(&FluxValidation), c.error) << c.name;
+        EXPECT_EQ(Run(&ValidationFlow), c.error) << c.name;
         EXPECT_EQ(window.calls, c.calls) << c.name;
         EXPECT_EQ(book.Datejour, c.datejour) << c.name;
     }
@@ -298,7 +298,7 @@ TEST(CalculerEcheances, LeadBoundaries) {
     }
 }
 
-TEST(SurlignageApresChangement, ComparesTheNewDateWithTheLead) {
+TEST(HighlightAfterDueDateChange, ComparesTheNewDateWithTheLead) {
     DateFixture f(2003, 3, 10);
     struct Case {
         const char* name;
@@ -320,7 +320,7 @@ TEST(SurlignageApresChangement, ComparesTheNewDateWithTheLead) {
         TNoteBook book(f.dates);
         book.Datejour = c.datejour;
         book.Edval = c.edval;
-        EXPECT_EQ(SurlignageApresChangement(book, c.text), c.want) << c.name;
+        EXPECT_EQ(HighlightAfterDueDateChange(book, c.text), c.want) << c.name;
     }
 }
 
