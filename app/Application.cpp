@@ -42,7 +42,7 @@
 #include <exception>
 #include <optional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -56,9 +56,9 @@ constexpr const char* kVerrouImpossible =
 
 int RunApplication(int argc, char** argv) {
     // Read first: Qt takes it for its first window, and a second start passes it on.
-    const QString launchToken = platform::LaunchActivationToken();
+    const QString launchToken = LaunchActivationToken();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(platform::ApplicationTitle());
+    QApplication::setApplicationName(ApplicationTitle());
     QApplication::setDesktopFileName(QStringLiteral("veltrac"));
     // Closing the main window ends the program; hiding it to the tray does not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -73,20 +73,20 @@ int RunApplication(int argc, char** argv) {
     // it reads or writes anything; one started while the first is closing waits for it to
     // end. Without the lock the program does not run: a copy unguarded would overwrite the
     // other's notes.
-    const QString folder = platform::ExecutableFolder();
-    platform::TSingleInstance instance(folder, platform::TSingleInstance::DefaultLockFolder());
+    const QString folder = ExecutableFolder();
+    TSingleInstance instance(folder, TSingleInstance::DefaultLockFolder());
     instance.SetActivationToken(launchToken);
     switch (instance.Acquire()) {
-        case platform::TSingleInstance::TStart::Alone:
+        case TSingleInstance::TStart::Alone:
             break;
-        case platform::TSingleInstance::TStart::BroughtUp:
+        case TSingleInstance::TStart::BroughtUp:
             return 0;
-        case platform::TSingleInstance::TStart::NotAnswering:
-            platform::TQtDialogs().ShowError(kDejaLanceSansReponse);
+        case TSingleInstance::TStart::NotAnswering:
+            TQtDialogs().ShowError(kDejaLanceSansReponse);
             return 1;
-        case platform::TSingleInstance::TStart::Failed:
+        case TSingleInstance::TStart::Failed:
             Log(instance.Failure().toStdString());
-            platform::TQtDialogs().ShowError(kVerrouImpossible);
+            TQtDialogs().ShowError(kVerrouImpossible);
             return 1;
     }
     // The lock above is this machine's and this session's: another machine on a shared folder,
@@ -96,7 +96,7 @@ int RunApplication(int argc, char** argv) {
         case TFolderLock::TResult::Held:
             break;
         case TFolderLock::TResult::HeldElsewhere:
-            platform::TQtDialogs().ShowError(FormatMessage(kOpenedElsewhere, folder.toStdString()));
+            TQtDialogs().ShowError(FormatMessage(kOpenedElsewhere, folder.toStdString()));
             return 1;
         case TFolderLock::TResult::NotPossible:
             // A folder that takes no lock takes no save either; a server without locks is
@@ -115,24 +115,24 @@ int RunApplication(int argc, char** argv) {
             draftFailure);
     }
     // Watching from now on: a stop request also cuts short the start-up check's pause.
-    platform::TTerminationWatcher termination;
+    TTerminationWatcher termination;
 
-    platform::InstallFontSubstitutions();
+    InstallFontSubstitutions();
     InstallWindowAccessibility();
 
-    platform::TSystemClock clock;
-    const TDateText dates(platform::SystemLocaleDates(), clock);
-    platform::TQtDialogs dialogs;
+    TSystemClock clock;
+    const TDateText dates(SystemLocaleDates(), clock);
+    TQtDialogs dialogs;
     // The sound player and the print service load at the first alarm or print.
     TOnDemandLoader onDemand(folder);
-    platform::TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
-    platform::TQtShell shell;
-    platform::TQtTrayIcon tray;
-    platform::TDesktopActivation activation;
-    platform::TQtEventPump pump(&termination);
-    platform::TQtStandardDialogs standardDialogs;
+    TQtSound sound([&onDemand] { return onDemand.SoundPlayer(); });
+    TQtShell shell;
+    TQtTrayIcon tray;
+    TDesktopActivation activation;
+    TQtEventPump pump(&termination);
+    TQtStandardDialogs standardDialogs;
     TOnDemandPrintService printer(onDemand);
-    platform::TQtDelays delays;
+    TQtDelays delays;
     TServices services{.dates = dates,
                        .dialogs = dialogs,
                        .sound = sound,
@@ -151,7 +151,7 @@ int RunApplication(int argc, char** argv) {
     // Being told to stop ends the program in whatever state it is (the start-up's own boxes
     // included), saved, or with a copy of the notes kept when the save fails.
     const auto stop = [&form, &files] { SaveAndEnd(form, files); };
-    QObject::connect(&termination, &platform::TTerminationWatcher::StopRequested, &form, stop);
+    QObject::connect(&termination, &TTerminationWatcher::StopRequested, &form, stop);
     // The desktop session asks for the data at each of its checkpoints, not only at logout:
     // saved the same way, and the program goes on as it was. The end of the session follows
     // as its quit, or as a stop signal.
@@ -159,15 +159,15 @@ int RunApplication(int argc, char** argv) {
                      [&form, &files](QSessionManager&) { SaveOrKeepCopyInRecovery(form, files); });
     // With the display gone nothing can be shown or asked any more, and Qt ends the process:
     // the program saves first, as for a stop.
-    platform::TDisplayLossGuard displayLoss(stop);
+    TDisplayLossGuard displayLoss(stop);
     // A close asked for while a box is open waits for the box, on X11 as on Wayland.
-    platform::TBlockedCloseWatcher blockedClose(form, [&form] { form.CloseWhenFree(); });
+    TBlockedCloseWatcher blockedClose(form, [&form] { form.CloseWhenFree(); });
     form.FormCreate();
     TLazySplash splash;
     form.SetSplash(&splash);
     // Closed and saved: a later start now waits for this process to end rather than be
     // answered by a window that is gone.
-    QObject::connect(&form, &TForm1::Closed, &instance, &platform::TSingleInstance::StopListening);
+    QObject::connect(&form, &TForm1::Closed, &instance, &TSingleInstance::StopListening);
     QObject::connect(&form, &TForm1::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
     // The session's quit closes the window, which saves; hidden in the tray, the window is
     // not closed, and the notes are saved on the way out instead.
@@ -178,8 +178,7 @@ int RunApplication(int argc, char** argv) {
             SaveOrKeepCopyInRecovery(form, files);
         }
     });
-    QObject::connect(&instance, &platform::TSingleInstance::ComeUpRequested, &form,
-                     &TForm1::ComeUp);
+    QObject::connect(&instance, &TSingleInstance::ComeUpRequested, &form, &TForm1::ComeUp);
     TellRecoveryCopies(dialogs, files);
     // Said once a run, before anything is typed that could not be saved.
     if (const auto unwritable = UnwritableFolderMessage(files.DataFolder())) {
@@ -190,16 +189,16 @@ int RunApplication(int argc, char** argv) {
     // What the window's first frame does not need comes once it is up: hidden in the tray,
     // the program still warns of notes that fall due on a later day, with the watch of the days
     // and the desktop notifications.
-    std::optional<platform::TDayChangeWatcher> days;
-    std::optional<platform::TDbusNotifier> notifier;
+    std::optional<TDayChangeWatcher> days;
+    std::optional<TDbusNotifier> notifier;
     std::optional<THiddenDueWarning> hiddenWarning;
     QTimer::singleShot(0, &form, [&] {
         days.emplace();
         notifier.emplace(QStringLiteral("veltrac"));
         hiddenWarning.emplace(form, services, *days, *notifier);
-        QObject::connect(&form, &TForm1::Closed, &*days, &platform::IDayChangeWatcher::Stop);
+        QObject::connect(&form, &TForm1::Closed, &*days, &IDayChangeWatcher::Stop);
     });
     return QApplication::exec();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

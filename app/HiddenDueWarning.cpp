@@ -11,16 +11,16 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 THiddenDueWarning::THiddenDueWarning(IWarnedWindow& window, TServices& services,
-                                     platform::IDayChangeWatcher& days,
-                                     platform::IDesktopNotifier& notifier, QObject* parent)
+                                     IDayChangeWatcher& days, IDesktopNotifier& notifier,
+                                     QObject* parent)
     : QObject(parent), window_(window), services_(services), days_(days), notifier_(notifier) {
     window_.Widget().installEventFilter(this);
-    connect(&days_, &platform::IDayChangeWatcher::DayMayHaveChanged, this,
+    connect(&days_, &IDayChangeWatcher::DayMayHaveChanged, this,
             &THiddenDueWarning::DayMayHaveChanged);
-    connect(&notifier_, &platform::IDesktopNotifier::Clicked, this,
+    connect(&notifier_, &IDesktopNotifier::Clicked, this,
             [this](const QString& token) { window_.ComeUp(token); });
 }
 
@@ -74,4 +74,4 @@ QString THiddenDueWarning::Text(const TNoteBook& book, const std::vector<int>& n
     return text;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -13,12 +13,12 @@ namespace veltrac {
 class TNoteBook;
 }
 
-namespace veltrac::platform {
+namespace veltrac {
 class IDayChangeWatcher;
 class IDesktopNotifier;
-}  // namespace veltrac::platform
+}  // namespace veltrac
 
-namespace veltrac::ui {
+namespace veltrac {
 
 struct TServices;
 
@@ -30,8 +30,8 @@ struct TServices;
 class THiddenDueWarning final : public QObject {
     Q_OBJECT
 public:
-    THiddenDueWarning(IWarnedWindow& window, TServices& services, platform::IDayChangeWatcher& days,
-                      platform::IDesktopNotifier& notifier, QObject* parent = nullptr);
+    THiddenDueWarning(IWarnedWindow& window, TServices& services, IDayChangeWatcher& days,
+                      IDesktopNotifier& notifier, QObject* parent = nullptr);
 
     // The notification's text: the due message, then one line per due note's title.
     static QString Text(const TNoteBook& book, const std::vector<int>& notes);
@@ -44,9 +44,9 @@ private:
 
     IWarnedWindow& window_;
     TServices& services_;
-    platform::IDayChangeWatcher& days_;
-    platform::IDesktopNotifier& notifier_;
+    IDayChangeWatcher& days_;
+    IDesktopNotifier& notifier_;
     std::string day_;  // the day the due notes were last looked at, as date text
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

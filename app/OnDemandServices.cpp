@@ -6,10 +6,10 @@
 
 #include <QDir>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TOnDemandLoader::TOnDemandLoader(const QString& folder)
-    : library_(QDir(folder).absoluteFilePath(QString::fromLatin1(ondemand::kModuleName))) {}
+    : library_(QDir(folder).absoluteFilePath(QString::fromLatin1(kModuleName))) {}
 
 // The objects go before the module that holds their code.
 TOnDemandLoader::~TOnDemandLoader() {
@@ -24,10 +24,9 @@ QFunctionPointer TOnDemandLoader::Resolve(const char* name) {
     return library_.resolve(name);
 }
 
-platform::ISoundPlayer* TOnDemandLoader::SoundPlayer() {
+ISoundPlayer* TOnDemandLoader::SoundPlayer() {
     if (!sound_) {
-        if (const auto create = reinterpret_cast<ondemand::TCreateSoundPlayer>(
-                Resolve(ondemand::kCreateSoundPlayer))) {
+        if (const auto create = reinterpret_cast<TCreateSoundPlayer>(Resolve(kCreateSoundPlayer))) {
             sound_.reset(create());
         }
     }
@@ -36,8 +35,7 @@ platform::ISoundPlayer* TOnDemandLoader::SoundPlayer() {
 
 IPrintService& TOnDemandLoader::PrintService() {
     if (!print_) {
-        const auto create =
-            reinterpret_cast<ondemand::TCreatePrintService>(Resolve(ondemand::kCreatePrintService));
+        const auto create = reinterpret_cast<TCreatePrintService>(Resolve(kCreatePrintService));
         if (!create) {
             // Only a damaged installation gets here: say which file is wrong.
             throw EPrintError(library_.errorString().toStdString());
@@ -47,4 +45,4 @@ IPrintService& TOnDemandLoader::PrintService() {
     return *print_;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -6,11 +6,11 @@
 #include <QString>
 #include <memory>
 
-namespace veltrac::platform {
+namespace veltrac {
 class ISoundPlayer;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Loads the module of the sound player and the print service (ondemand/OnDemandModule.h)
 // from a folder at the first request for either, and creates each object once, at its first
@@ -21,7 +21,7 @@ public:
     ~TOnDemandLoader();
 
     // The sound player, or nullptr when the module cannot be loaded.
-    platform::ISoundPlayer* SoundPlayer();
+    ISoundPlayer* SoundPlayer();
     // The print service; raises EPrintError when the module cannot be loaded.
     IPrintService& PrintService();
 
@@ -29,7 +29,7 @@ private:
     QFunctionPointer Resolve(const char* name);
 
     QLibrary library_;
-    std::unique_ptr<platform::ISoundPlayer> sound_;
+    std::unique_ptr<ISoundPlayer> sound_;
     std::unique_ptr<IPrintService> print_;
 };
 
@@ -48,4 +48,4 @@ private:
     TOnDemandLoader& loader_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

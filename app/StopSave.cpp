@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -66,7 +66,7 @@ void SaveAndEnd(TForm1& form, TFileSession& files) {
     ::_exit(status);
 }
 
-void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files) {
+void TellRecoveryCopies(IDialogs& dialogs, const TFileSession& files) {
     const auto copies = files.CopiesToTell();
     if (!copies.empty()) {
         dialogs.ShowMessage(RecoveryCopiesMessage(copies));
@@ -76,4 +76,4 @@ void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files) 
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

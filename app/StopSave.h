@@ -6,11 +6,11 @@ namespace veltrac {
 class TFileSession;
 }
 
-namespace veltrac::platform {
+namespace veltrac {
 class IDialogs;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TForm1;
 
@@ -32,6 +32,6 @@ bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files);
 [[noreturn]] void SaveAndEnd(TForm1& form, TFileSession& files);
 
 // Says once where the copies an earlier stop kept for this data folder are.
-void TellRecoveryCopies(platform::IDialogs& dialogs, const TFileSession& files);
+void TellRecoveryCopies(IDialogs& dialogs, const TFileSession& files);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

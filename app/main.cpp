@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     // is a fault of it, logged on the way out.
     int status = 1;
     if (const auto error =
-            veltrac::RunForUser([&] { status = veltrac::ui::RunApplication(argc, argv); })) {
+            veltrac::RunForUser([&] { status = veltrac::RunApplication(argc, argv); })) {
         veltrac::Log(*error);
         return 1;
     }

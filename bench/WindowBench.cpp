@@ -84,7 +84,7 @@ void BM_DisplayedLines_SevenNotes(benchmark::State& state) {
     for (auto _ : state) {
         lines = 0;
         for (const QPlainTextEdit* area : areas) {
-            lines += ui::DisplayedLines(*area).size();
+            lines += DisplayedLines(*area).size();
         }
         benchmark::DoNotOptimize(lines);
     }

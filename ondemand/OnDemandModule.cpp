@@ -7,12 +7,12 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace veltrac::ondemand {
+namespace veltrac {
 namespace {
 
 // Plays through the desktop's sound server; when the file cannot be played, the desktop's
 // fallback beep sounds instead.
-class TSoundEffectPlayer final : public platform::ISoundPlayer {
+class TSoundEffectPlayer final : public ISoundPlayer {
 public:
     TSoundEffectPlayer() {
         QObject::connect(&effect_, &QSoundEffect::statusChanged, &effect_, [this] {
@@ -33,11 +33,11 @@ private:
 };
 
 }  // namespace
-}  // namespace veltrac::ondemand
+}  // namespace veltrac
 
-extern "C" __attribute__((visibility("default"))) veltrac::platform::ISoundPlayer*
+extern "C" __attribute__((visibility("default"))) veltrac::ISoundPlayer*
 VeltracCreateSoundPlayer() {
-    return new veltrac::ondemand::TSoundEffectPlayer;
+    return new veltrac::TSoundEffectPlayer;
 }
 
 extern "C" __attribute__((visibility("default"))) veltrac::IPrintService*

@@ -7,12 +7,10 @@
 
 namespace veltrac {
 class IPrintService;
-namespace platform {
 class ISoundPlayer;
-}
 }  // namespace veltrac
 
-namespace veltrac::ondemand {
+namespace veltrac {
 
 // The module's file name without its ".so", as QLibrary takes it.
 inline constexpr const char* kModuleName = "Veltrac-ondemand";
@@ -20,7 +18,7 @@ inline constexpr const char* kModuleName = "Veltrac-ondemand";
 // The module's two entry points, by C name; each returns a new object the caller owns.
 inline constexpr const char* kCreateSoundPlayer = "VeltracCreateSoundPlayer";
 inline constexpr const char* kCreatePrintService = "VeltracCreatePrintService";
-using TCreateSoundPlayer = platform::ISoundPlayer* (*)();
+using TCreateSoundPlayer = ISoundPlayer* (*)();
 using TCreatePrintService = IPrintService* (*)();
 
-}  // namespace veltrac::ondemand
+}  // namespace veltrac

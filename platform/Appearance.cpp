@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 QColor ToQColor(TColor color) {
     if (color == clNone) {
@@ -69,4 +69,4 @@ QFont PointFont(const QString& family, int points, bool bold) {
     return font;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

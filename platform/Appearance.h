@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The program's colours as the desktop shows them: ordinary colours are 0x00BBGGRR, and the
 // named system colours take the desktop palette's matching role, but for the tool-tip colour
@@ -26,4 +26,4 @@ QFont PixelFont(const QString& family, int pixels, bool bold = false);
 // A font of `points` size (the notes' font is stored in points).
 QFont PointFont(const QString& family, int points, bool bold = false);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

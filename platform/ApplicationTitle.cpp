@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 QString ApplicationTitleOf(const QString& executablePath) {
     // Only the last extension goes: "Veltrac.bin" gives "Veltrac", "my.prog.exe" "My.prog".
@@ -17,4 +17,4 @@ QString ApplicationTitle() {
     return ApplicationTitleOf(QCoreApplication::applicationFilePath());
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

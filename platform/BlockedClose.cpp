@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 TBlockedCloseWatcher::TBlockedCloseWatcher(QWidget& window, std::function<void()> onBlockedClose)
     : window_(window), onBlockedClose_(std::move(onBlockedClose)) {
@@ -53,4 +53,4 @@ bool TBlockedCloseWatcher::nativeEventFilter(const QByteArray& eventType, void* 
     return true;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

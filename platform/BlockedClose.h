@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Qt's X11 plugin drops the window manager's request to close a window while a modal window
 // (a message box, a dialog) blocks it; its Wayland plugin hands the same request to the
@@ -30,4 +30,4 @@ private:
     bool installed_ = false;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 std::time_t NextDayStart(std::time_t now) {
     std::tm local{};
@@ -126,4 +126,4 @@ void TDayChangeWatcher::Expired() {
     emit DayMayHaveChanged();
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The first moment of the calendar day after the one that holds `now`, in the process's time
 // zone. Always later than `now`, also where a daylight-saving change skips a midnight.
@@ -54,4 +54,4 @@ private:
     QSocketNotifier* zoneNotifier_ = nullptr;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

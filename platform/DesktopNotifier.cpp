@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <utility>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -115,4 +115,4 @@ void TDbusNotifier::NotificationClosed(uint id, uint) {
     }
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

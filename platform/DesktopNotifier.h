@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // A message in the desktop's notification popups, one at a time.
 class IDesktopNotifier : public QObject {
@@ -45,4 +45,4 @@ private:
     bool listening_ = false;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

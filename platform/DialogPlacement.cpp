@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 QRect CentredOnOwner(const QSize& size, const QRect& ownerFrame, const QRect& ownerClient,
                      const QRect& screen) {
@@ -61,4 +61,4 @@ void CentreOnOwnerWhenShown(QWidget& dialog) {
     dialog.installEventFilter(new TCentreWhenShown(&dialog));
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

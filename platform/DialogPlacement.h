@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Where the client area of a dialog of `size` goes so that its frame is centred on the frame
 // of its owner, `ownerFrame` framing `ownerClient`: a dialog's frame is taken to be as wide as
@@ -20,4 +20,4 @@ void CentreOnOwner(QWidget& dialog);
 // Centres `dialog` on its owner each time it is shown, once Qt has sized it.
 void CentreOnOwnerWhenShown(QWidget& dialog);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

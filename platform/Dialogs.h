@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The program's modal boxes. Widget tests answer them through a fake, without a modal loop.
 class IDialogs {
@@ -21,4 +21,4 @@ public:
 // Message texts mark line breaks with a carriage return; the desktop wants a line feed.
 std::string DisplayText(const std::string& message);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

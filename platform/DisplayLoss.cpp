@@ -7,7 +7,7 @@
 #include <QThread>
 #include <atomic>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -69,4 +69,4 @@ TDisplayLossGuard::~TDisplayLossGuard() {
     g_ending = false;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <functional>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Whether a message Qt logs says that the connection to the display has just broken. Qt 6.4
 // then ends the process on the spot: its X11 plugin with qWarning("The X11 connection broke
@@ -28,4 +28,4 @@ public:
     TDisplayLossGuard& operator=(const TDisplayLossGuard&) = delete;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

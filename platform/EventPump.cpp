@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 void TQtEventPump::ProcessEvents() {
     QCoreApplication::processEvents();
@@ -26,4 +26,4 @@ void TQtEventPump::Wait(int milliseconds) {
     pause.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

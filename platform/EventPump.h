@@ -1,6 +1,6 @@
 #pragma once
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The start-up check's two waits: letting pending window events run (so that windows are
 // drawn), and a pause in which the user's input waits.
@@ -27,4 +27,4 @@ private:
     TTerminationWatcher* termination_;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

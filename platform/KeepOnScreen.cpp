@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 std::vector<TArea> AvailableScreenAreas() {
     QList<QScreen*> screens = QGuiApplication::screens();
@@ -32,4 +32,4 @@ void KeepOnScreen(QWidget& window) {
     }
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

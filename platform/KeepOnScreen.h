@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The available areas of the desktop's screens, the primary first, in the toolkit's
 // coordinates (those of the windows, whatever the scale factor).
@@ -16,4 +16,4 @@ std::vector<TArea> AvailableScreenAreas();
 // it. Nothing on Wayland, where a window does not place itself.
 void KeepOnScreen(QWidget& window);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

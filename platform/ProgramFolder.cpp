@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 QString ExecutableFolder() {
     return QCoreApplication::applicationDirPath();
@@ -22,4 +22,4 @@ QString FindInFolder(const QString& folder, const QString& name) {
     return {};
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

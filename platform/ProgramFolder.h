@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The folder of the running executable, where the data files live.
 QString ExecutableFolder();
@@ -10,4 +10,4 @@ QString ExecutableFolder();
 // A file in the folder, its name matched without regard to case; empty when none.
 QString FindInFolder(const QString& folder, const QString& name);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 std::string DisplayText(const std::string& message) {
     std::string out = message;
@@ -69,4 +69,4 @@ bool TQtDialogs::Confirm(const std::string& message) {
     return box.clickedButton() == oui;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

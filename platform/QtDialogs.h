@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 class TQtDialogs final : public IDialogs {
 public:
@@ -24,4 +24,4 @@ private:
     QPointer<QWidget> owner_;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -3,10 +3,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 void TQtShell::OpenUrl(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

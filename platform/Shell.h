@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The desktop's "open" action.
 class IShell {
@@ -17,4 +17,4 @@ public:
     void OpenUrl(const std::string& url) override;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -427,4 +427,4 @@ bool TSingleInstance::AskRunningToComeUp(std::chrono::steady_clock::time_point d
     return answer.contains(kComingUp);
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

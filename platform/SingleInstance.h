@@ -7,7 +7,7 @@
 
 class QSocketNotifier;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Where the lock of the single instance may live, as the desktop gives them.
 struct TLockFolderPlaces {
@@ -90,4 +90,4 @@ private:
     QList<QSocketNotifier*> connections_;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

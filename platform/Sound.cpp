@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 TQtSound::TQtSound(TPlayerSource player) : player_(std::move(player)) {}
 
@@ -34,4 +34,4 @@ void TQtSound::PlayAsync(const std::string& name) {
     player->Play(path);
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 class ISound {
 public:
@@ -37,4 +37,4 @@ private:
     TPlayerSource player_;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 std::optional<QColor> TQtStandardDialogs::ChooseColor(const QColor& initial, QWidget* parent) {
     QColorDialog dialog(initial, parent);
@@ -90,4 +90,4 @@ std::optional<TFontChoice> TQtStandardDialogs::ChooseFont(const TFontChoice& ini
     return TFontChoice{fonts->currentFont(), colors->currentData().value<QColor>()};
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 struct TFontChoice {
     QFont font;
@@ -30,4 +30,4 @@ public:
     std::optional<TFontChoice> ChooseFont(const TFontChoice& initial, QWidget* parent) override;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -1,6 +1,6 @@
 #include "platform/StatusNotifierHold.h"
 
-namespace veltrac::platform {
+namespace veltrac {
 
 bool StatusNotifierHostThere(const TStatusNotifierFacts& facts) {
     const bool named = facts.hostNames > 0 || !facts.hostNamesSeen;
@@ -30,4 +30,4 @@ bool ListsItem(const QStringList& items, const QString& service) {
     return false;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // What the program knows of a notification area on the session bus, and whether the icon is
 // held there. A watcher's word alone is not enough: Plasma's watcher outlives its panel and
@@ -33,4 +33,4 @@ bool IsStatusNotifierHostName(const QString& name);
 // exported at the usual path on the connection named `service`.
 bool ListsItem(const QStringList& items, const QString& service);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -16,7 +16,7 @@
 #include <QtEndian>
 #include <utility>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // One picture of the icon as the hosts read it: ARGB, 32 bits a pixel, most significant
 // byte first.
@@ -130,15 +130,15 @@ const QDBusArgument& operator>>(const QDBusArgument& in, TMenuEvent& event) {
     return in;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac
 
-Q_DECLARE_METATYPE(veltrac::platform::TIconPixmap)
-Q_DECLARE_METATYPE(veltrac::platform::TItemToolTip)
-Q_DECLARE_METATYPE(veltrac::platform::TMenuLayout)
-Q_DECLARE_METATYPE(veltrac::platform::TMenuItemProperties)
-Q_DECLARE_METATYPE(veltrac::platform::TMenuEvent)
+Q_DECLARE_METATYPE(veltrac::TIconPixmap)
+Q_DECLARE_METATYPE(veltrac::TItemToolTip)
+Q_DECLARE_METATYPE(veltrac::TMenuLayout)
+Q_DECLARE_METATYPE(veltrac::TMenuItemProperties)
+Q_DECLARE_METATYPE(veltrac::TMenuEvent)
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -209,17 +209,16 @@ public:
     QStringList IconThemePath() const { return {}; }
 
 public slots:
-    uint GetLayout(int, int, const QStringList&, veltrac::platform::TMenuLayout& layout) {
+    uint GetLayout(int, int, const QStringList&, veltrac::TMenuLayout& layout) {
         layout = {0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}};
         return 1;
     }
-    veltrac::platform::TMenuItemPropertiesList GetGroupProperties(const QList<int>&,
-                                                                  const QStringList&) {
+    veltrac::TMenuItemPropertiesList GetGroupProperties(const QList<int>&, const QStringList&) {
         return {};
     }
     QDBusVariant GetProperty(int, const QString&) { return QDBusVariant(QVariant(QString())); }
     void Event(int, const QString&, const QDBusVariant&, uint) {}
-    QList<int> EventGroup(const veltrac::platform::TMenuEvents&) { return {}; }
+    QList<int> EventGroup(const veltrac::TMenuEvents&) { return {}; }
     bool AboutToShow(int) { return false; }
     QList<int> AboutToShowGroup(const QList<int>&, QList<int>& idErrors) {
         idErrors = {};
@@ -227,7 +226,7 @@ public slots:
     }
 
 signals:
-    void ItemsPropertiesUpdated(const veltrac::platform::TMenuItemPropertiesList& updated,
+    void ItemsPropertiesUpdated(const veltrac::TMenuItemPropertiesList& updated,
                                 const QList<int>& removed);
     void LayoutUpdated(uint revision, int parent);
     void ItemActivationRequested(int id, uint timestamp);
@@ -245,10 +244,10 @@ class TStatusNotifierItem final : public QObject {
     Q_PROPERTY(QString Status READ Status)
     Q_PROPERTY(int WindowId READ WindowId)
     Q_PROPERTY(QString IconName READ IconName)
-    Q_PROPERTY(veltrac::platform::TIconPixmaps IconPixmap READ IconPixmap)
+    Q_PROPERTY(veltrac::TIconPixmaps IconPixmap READ IconPixmap)
     Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ Menu)
-    Q_PROPERTY(veltrac::platform::TItemToolTip ToolTip READ ToolTip)
+    Q_PROPERTY(veltrac::TItemToolTip ToolTip READ ToolTip)
 
 public:
     TStatusNotifierItem(const QIcon& icon, const QString& tooltip, QObject* parent)
@@ -564,6 +563,6 @@ QString TStatusNotifierPath::TakeActivationToken() {
     return item_ != nullptr ? item_->TakeToken() : QString();
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac
 
 #include "StatusNotifierItem.moc"

@@ -9,7 +9,7 @@
 
 class QDBusServiceWatcher;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 class TStatusNotifierItem;
 class TEmptyMenu;
@@ -66,4 +66,4 @@ private:
     TEmptyMenu* menu_ = nullptr;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Today's local date from the system clock.
 class TSystemClock final : public IClock {
@@ -10,4 +10,4 @@ public:
     std::int32_t Today() const override;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 TLocaleDates LocaleDatesOf(const QLocale& locale) {
     if (locale.language() == QLocale::C) {
@@ -22,4 +22,4 @@ TLocaleDates SystemLocaleDates() {
     return LocaleDatesOf(QLocale::system());
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -4,11 +4,11 @@
 
 class QLocale;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The short date form and month names of the user's locale. The program speaks French, so
 // a locale that says nothing (C or POSIX) gives the French conventions.
 TLocaleDates SystemLocaleDates();
 TLocaleDates LocaleDatesOf(const QLocale& locale);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

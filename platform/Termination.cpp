@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -72,4 +72,4 @@ TTerminationWatcher::~TTerminationWatcher() {
     }
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Turns a request to stop the process (SIGTERM, SIGINT, SIGHUP: a logout, a shutdown, a
 // kill) into a signal on the event loop, so that the program can save before it ends
@@ -27,4 +27,4 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

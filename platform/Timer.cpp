@@ -1,6 +1,6 @@
 #include "platform/Timer.h"
 
-namespace veltrac::platform {
+namespace veltrac {
 
 TQtDelay::TQtDelay(int milliseconds) {
     timer_.setSingleShot(true);
@@ -12,4 +12,4 @@ std::unique_ptr<IDelay> TQtDelays::Make(int milliseconds) {
     return std::make_unique<TQtDelay>(milliseconds);
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <memory>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // A single-shot delay the program waits out (the draft's after the last edit). Tests run it
 // out by hand rather than wait for it.
@@ -46,4 +46,4 @@ public:
     std::unique_ptr<IDelay> Make(int milliseconds) override;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

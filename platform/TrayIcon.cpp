@@ -3,7 +3,7 @@
 #include "platform/StatusNotifierItem.h"
 #include "platform/XEmbedTray.h"
 
-namespace veltrac::platform {
+namespace veltrac {
 
 TTrayIcon::TTrayIcon(std::vector<ITrayPath*> paths, QObject* parent)
     : ITrayIcon(parent), paths_(std::move(paths)) {
@@ -93,4 +93,4 @@ void TTrayIcon::Follow() {
 TQtTrayIcon::TQtTrayIcon(QObject* parent)
     : TTrayIcon({new TStatusNotifierPath, new TXEmbedPath}, parent) {}
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

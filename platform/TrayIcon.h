@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The notification-area icon: one for the whole run, no menu. Only a press of the left
 // button is reported.
@@ -85,4 +85,4 @@ public:
     explicit TQtTrayIcon(QObject* parent = nullptr);
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

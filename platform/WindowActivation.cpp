@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -115,4 +115,4 @@ QByteArray StartupCompleteMessage(const QString& startupId) {
     return "remove: ID=" + value;
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

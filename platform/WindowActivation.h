@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // Bringing a window to the front with the keyboard on behalf of something the user did
 // elsewhere (started the program again, clicked its notification), which the desktop vouches
@@ -37,4 +37,4 @@ QString LaunchActivationToken();
 // ("remove: ID=..."), its value quoted as the startup notification protocol requires.
 QByteArray StartupCompleteMessage(const QString& startupId);
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

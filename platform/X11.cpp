@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 xcb_connection_t* X11Connection() {
     const auto* x11 = qGuiApp != nullptr
@@ -25,4 +25,4 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace veltrac::platform {
+namespace veltrac {
 
 namespace {
 
@@ -130,4 +130,4 @@ bool TXEmbedPath::Shown() const {
     return HostPresent() && icon_ != nullptr && icon_->isVisible();
 }
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

@@ -8,7 +8,7 @@
 class QSystemTrayIcon;
 struct xcb_connection_t;
 
-namespace veltrac::platform {
+namespace veltrac {
 
 // The X11 tray (XEmbed): the owner of the screen's tray selection, followed as trays come
 // (their MANAGER message on the root window) and go (their window destroyed), with Qt's own
@@ -39,4 +39,4 @@ private:
     bool refused_ = false;
 };
 
-}  // namespace veltrac::platform
+}  // namespace veltrac

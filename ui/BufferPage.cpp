@@ -5,7 +5,7 @@
 
 #include <QPlainTextEdit>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TBufferPage::TBufferPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet10"));
@@ -32,4 +32,4 @@ void TBufferPage::MakeControls() {
     fileLines_ = {};
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

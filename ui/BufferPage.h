@@ -7,7 +7,7 @@
 
 class QPlainTextEdit;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Page 10, never shown: the line buffers of the notes file and of printing. Made when
 // first needed (TLazyPage), for a print; until then it keeps the notes file's lines.
@@ -31,4 +31,4 @@ private:
     std::vector<std::string> fileLines_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

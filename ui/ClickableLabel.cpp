@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TClickableLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
@@ -11,12 +11,12 @@ void TClickableLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

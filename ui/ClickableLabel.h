@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A label that acts on a press of the mouse. A double click sends one press and then a
 // double-click event, so it acts once, as a single click does.
@@ -20,4 +20,4 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

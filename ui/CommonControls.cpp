@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place) {
     auto* label = new QLabel(text, parent);
@@ -42,7 +42,7 @@ QPlainTextEdit* MakeBufferArea(QWidget* parent, const QString& name, const QRect
 
 void SetUpHiddenPage(QWidget* page, const QString& name) {
     Name(page, name);
-    SetBackground(page, platform::ToQColor(clBtnFace));
+    SetBackground(page, ToQColor(clBtnFace));
 }
 
 void ConfigureDateEdit(TEzDateEdit* edit) {
@@ -70,4 +70,4 @@ void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines) {
     area->setPlainText(text.join(QLatin1Char('\n')));
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

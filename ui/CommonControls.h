@@ -14,7 +14,7 @@ namespace veltrac {
 class TEzDateEdit;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Controls made alike on several pages of the main window.
 
@@ -38,4 +38,4 @@ bool SetTextQuietly(QLineEdit* edit, const QString& text);
 // Replaces an area's text with the lines, one a paragraph.
 void SetLines(QPlainTextEdit* area, const std::vector<std::string>& lines);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

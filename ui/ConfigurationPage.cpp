@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TConfigurationPage::TConfigurationPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet8"));
@@ -28,26 +28,26 @@ void TConfigurationPage::MakeControls() {
     RadioGroup1 = new TRadioGroup(QStringLiteral("RadioGroup1"), caption, options, 1, this);
     RadioGroup1->setGeometry(8, 0, 321, 121);
     RadioGroup1->setFont(WindowFont(11, true));
-    SetColors(RadioGroup1, platform::ToQColor(clTeal), platform::ToQColor(clWhite));
+    SetColors(RadioGroup1, ToQColor(clTeal), ToQColor(clWhite));
     SetHint(RadioGroup1, caption + QLatin1Char('|'));
 
     auto* panel3 = new QFrame(this);
     Name(panel3, QStringLiteral("Panel3"));
     panel3->setGeometry(8, 123, 321, 73);
-    SetBackground(panel3, platform::ToQColor(clBackground));
+    SetBackground(panel3, ToQColor(clBackground));
 
     PanColor = new TFlatButton(QString(), panel3);
     Name(PanColor, QStringLiteral("PanColor"));
     PanColor->setGeometry(8, 8, 49, 25);
     PanColor->setCursor(Qt::PointingHandCursor);
     SetHint(PanColor, QStringLiteral("Choisir la couleur du fond des Notes|"));
-    SetBackground(PanColor, platform::ToQColor(clBtnFace));
+    SetBackground(PanColor, ToQColor(clBtnFace));
 
     auto* colorLabel =
         MakeLabel(panel3, QStringLiteral("StaticText1"),
                   QStringLiteral("Choisir la couleur du fond des Notes"), QRect(64, 14, 0, 0));
     colorLabel->setFont(WindowFont(11, true));
-    SetColors(colorLabel, QColor(), platform::ToQColor(clWhite));
+    SetColors(colorLabel, QColor(), ToQColor(clWhite));
 
     PanFont = new TFlatButton(QStringLiteral("Font"), panel3);
     Name(PanFont, QStringLiteral("PanFont"));
@@ -60,14 +60,13 @@ void TConfigurationPage::MakeControls() {
         MakeLabel(panel3, QStringLiteral("StaticText2"),
                   QStringLiteral("Choisir la police de caractéres des Notes"), QRect(64, 46, 0, 0));
     fontLabel->setFont(WindowFont(11, true));
-    SetColors(fontLabel, QColor(), platform::ToQColor(clWhite));
+    SetColors(fontLabel, QColor(), ToQColor(clWhite));
 }
 
 void TConfigurationPage::ShowOptions(const TNoteBook& book) {
-    SetBackground(PanColor, platform::ToQColor(book.CouleurFond));
-    PanFont->setFont(
-        platform::PointFont(QString::fromStdString(book.PoliceNom), book.PoliceTaille));
-    SetColors(PanFont, QColor(), platform::ToQColor(book.PoliceCouleur));
+    SetBackground(PanColor, ToQColor(book.CouleurFond));
+    PanFont->setFont(PointFont(QString::fromStdString(book.PoliceNom), book.PoliceTaille));
+    SetColors(PanFont, QColor(), ToQColor(book.PoliceCouleur));
 }
 
 void TConfigurationPage::ShowReminder(const TNoteBook& book) {
@@ -75,4 +74,4 @@ void TConfigurationPage::ShowReminder(const TNoteBook& book) {
     RadioGroup1->SetItemIndex(book.RappelIndex);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -8,7 +8,7 @@ namespace veltrac {
 class TNoteBook;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TRadioGroup;
 
@@ -33,4 +33,4 @@ protected:
     void MakeControls() override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

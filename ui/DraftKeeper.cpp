@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <exception>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -25,14 +25,14 @@ bool operator==(const TRecoveryFiles& a, const TRecoveryFiles& b) {
 
 }  // namespace
 
-TDraftKeeper::TDraftKeeper(const TFileSession& files, TSnapshot snapshot, platform::IDelays& delays,
+TDraftKeeper::TDraftKeeper(const TFileSession& files, TSnapshot snapshot, IDelays& delays,
                            QObject* parent)
     : QObject(parent),
       files_(files),
       folder_(files.DraftFolder()),
       snapshot_(std::move(snapshot)),
       delay_(delays.Make(kDelayMs)) {
-    connect(delay_.get(), &platform::IDelay::Elapsed, this, &TDraftKeeper::Post);
+    connect(delay_.get(), &IDelay::Elapsed, this, &TDraftKeeper::Post);
 }
 
 TDraftKeeper::~TDraftKeeper() {
@@ -139,4 +139,4 @@ void TDraftKeeper::Run() {
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

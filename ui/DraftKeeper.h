@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Keeps what is typed but not saved in the draft of the data folder (core/Recovery.h). Every
 // edit restarts a delay (platform/Timer.h); when it runs out, what the window holds is taken at
@@ -29,7 +29,7 @@ public:
     using TSnapshot = std::function<TUnsavedState()>;
 
     // The draft goes where `files` says; nowhere when it names no folder.
-    TDraftKeeper(const TFileSession& files, TSnapshot snapshot, platform::IDelays& delays,
+    TDraftKeeper(const TFileSession& files, TSnapshot snapshot, IDelays& delays,
                  QObject* parent = nullptr);
     ~TDraftKeeper() override;
 
@@ -55,7 +55,7 @@ private:
     const TFileSession& files_;
     const std::filesystem::path folder_;
     const TSnapshot snapshot_;
-    const std::unique_ptr<platform::IDelay> delay_;
+    const std::unique_ptr<IDelay> delay_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -66,4 +66,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

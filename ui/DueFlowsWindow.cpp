@@ -10,7 +10,7 @@
 #include "ui/Services.h"
 #include "ui/Unit2.h"
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TDueFlowsWindow::TDueFlowsWindow(TServices& services, TNoteBookController& notes,
                                  TDueListPanel& panel, std::function<void()> save)
@@ -80,4 +80,4 @@ void TDueFlowsWindow::SauveConfig() {
     save_();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

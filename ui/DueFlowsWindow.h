@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class ISplash;
 class TDueListPanel;
@@ -47,4 +47,4 @@ private:
     ISplash* splash_ = nullptr;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

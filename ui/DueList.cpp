@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -53,4 +53,4 @@ void TDueList::mouseDoubleClickEvent(QMouseEvent* event) {
     emit DblClick();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

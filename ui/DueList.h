@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <functional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The due-notes list: rows of a fixed height drawn by the window, and a double-click
 // anywhere in it (on a row or below the rows) reported after the list has handled it.
@@ -28,4 +28,4 @@ private:
     DrawItem draw_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -9,23 +9,23 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
     Name(this, QStringLiteral("PanListe"));
-    SetBackground(this, platform::ToQColor(clBackground));
+    SetBackground(this, ToQColor(clBackground));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 
     auto* heading = MakeLabel(this, QStringLiteral("StaticText3"),
                               QStringLiteral("NOTES A ECHEANCES"), QRect(56, 8, 223, 31));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setFont(platform::PixelFont(QStringLiteral("Gill Sans MT"), 19, true));
-    SetColors(heading, QColor(), platform::ToQColor(clYellow));
+    heading->setFont(PixelFont(QStringLiteral("Gill Sans MT"), 19, true));
+    SetColors(heading, QColor(), ToQColor(clYellow));
 
     ListBox1 = new TDueList(this);
     Name(ListBox1, QStringLiteral("ListBox1"));
     ListBox1->setGeometry(40, 40, 257, 185);
-    ListBox1->setFont(platform::PixelFont(QStringLiteral("Tahoma"), 19, true));
+    ListBox1->setFont(PixelFont(QStringLiteral("Tahoma"), 19, true));
     ListBox1->setCursor(Qt::PointingHandCursor);
     SetHint(ListBox1, QStringLiteral("Double cliquez sur une note\r    pour voir son contenu"));
     // Named by the heading above it; its tooltip says what to do.
@@ -47,4 +47,4 @@ TDueListPanel::TDueListPanel(QWidget* parent) : QFrame(parent) {
     SBtFermerliste->setCursor(Qt::PointingHandCursor);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 
 class QPushButton;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TDueList;
 
@@ -19,4 +19,4 @@ public:
     QPushButton* SBtFermerliste;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

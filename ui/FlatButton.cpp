@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TFlatButton::TFlatButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     setFlat(true);
@@ -24,4 +24,4 @@ void TFlatButton::paintEvent(QPaintEvent* event) {
     painter.drawRect(ring);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

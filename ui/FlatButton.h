@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A flat button of a page (the colour swatch, the font sample, the erase-all button): reached
 // with Tab, never by a click, and with the keyboard it shows a ring that reads on any colour
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 THelpWindow::THelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
@@ -38,4 +38,4 @@ bool THelpWindow::ShowContents(const QString& path) {
     return true;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 
 class QTextBrowser;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The program's help viewer: a small read-only window showing the help file.
 class THelpWindow : public QWidget {
@@ -20,4 +20,4 @@ private:
     QTextBrowser* browser_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

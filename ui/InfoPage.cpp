@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TInfoPage::TInfoPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet9"));
@@ -22,7 +22,7 @@ void TInfoPage::MakeControls() {
     panel1->setGeometry(13, 0, 310, 193);
     panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel1->setLineWidth(1);
-    SetBackground(panel1, platform::ToQColor(clRed));
+    SetBackground(panel1, ToQColor(clRed));
 
     auto* image = new QLabel(panel1);
     Name(image, QStringLiteral("Image1"));
@@ -33,16 +33,16 @@ void TInfoPage::MakeControls() {
 
     auto* title =
         MakeLabel(panel1, QStringLiteral("Titre"), QStringLiteral("Veltrac"), QRect(88, 4, 0, 0));
-    title->setFont(platform::PixelFont(QStringLiteral("Lucida Bright"), 27, true));
+    title->setFont(PixelFont(QStringLiteral("Lucida Bright"), 27, true));
     title->setAlignment(Qt::AlignCenter);
-    SetColors(title, QColor(), platform::ToQColor(clBlue));
+    SetColors(title, QColor(), ToQColor(clBlue));
     title->adjustSize();
 
     auto* version = MakeLabel(panel1, QStringLiteral("Version"), QStringLiteral("Version 1.2"),
                               QRect(225, 11, 0, 0));
-    version->setFont(platform::PixelFont(QStringLiteral("Comic Sans MS"), 12, true));
+    version->setFont(PixelFont(QStringLiteral("Comic Sans MS"), 12, true));
     version->setAlignment(Qt::AlignCenter);
-    SetColors(version, QColor(), platform::kTextOnFixed);
+    SetColors(version, QColor(), kTextOnFixed);
     version->adjustSize();
 
     auto* droit = MakeLabel(panel1, QStringLiteral("Droit"),
@@ -51,7 +51,7 @@ void TInfoPage::MakeControls() {
     droit->setFont(WindowFont(11, true));
     droit->setAlignment(Qt::AlignCenter);
     droit->setWordWrap(true);
-    SetColors(droit, QColor(), platform::ToQColor(clWhite));
+    SetColors(droit, QColor(), ToQColor(clWhite));
 
     Mailto = new TClickableLabel(QStringLiteral("Mailto : ") + QString::fromLatin1(kAdresseContact),
                                  panel1);
@@ -60,7 +60,7 @@ void TInfoPage::MakeControls() {
     QFont link = WindowFont(13);
     link.setUnderline(true);
     Mailto->setFont(link);
-    SetColors(Mailto, QColor(), platform::ToQColor(clBlue));
+    SetColors(Mailto, QColor(), ToQColor(clBlue));
     Mailto->setCursor(Qt::PointingHandCursor);
     SetHint(Mailto, QStringLiteral("CLIQUER 2 FOIS"));
     Mailto->adjustSize();
@@ -74,20 +74,20 @@ void TInfoPage::MakeControls() {
     label1->setFont(WindowFont(11, true));
     label1->setAlignment(Qt::AlignCenter);
     label1->setWordWrap(true);
-    SetColors(label1, platform::ToQColor(clYellow), platform::ToQColor(clNavy));
+    SetColors(label1, ToQColor(clYellow), ToQColor(clNavy));
 
     auto* panel2 = new QFrame(panel1);
     Name(panel2, QStringLiteral("Panel2"));
     panel2->setGeometry(40, 145, 241, 41);
-    SetBackground(panel2, platform::ToQColor(clInfoBk));
+    SetBackground(panel2, ToQColor(clInfoBk));
     auto* comment =
         MakeLabel(panel2, QStringLiteral("Commentaire"),
                   QStringLiteral("L'auteur autorise chacun à utiliser ce programme et à le "
                                  "transmettre librement."),
                   QRect(0, 0, 241, 41));
-    SetColors(comment, QColor(), platform::kTextOnFixed);
+    SetColors(comment, QColor(), kTextOnFixed);
     comment->setAlignment(Qt::AlignCenter);
     comment->setWordWrap(true);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 #include "ui/LazyPage.h"
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TClickableLabel;
 
@@ -22,4 +22,4 @@ protected:
     void MakeControls() override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

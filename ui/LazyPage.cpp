@@ -1,6 +1,6 @@
 #include "ui/LazyPage.h"
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TLazyPage::Make() {
     if (made_) {
@@ -27,4 +27,4 @@ void TLazyPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A page of the window's page control whose controls are made the first time it is shown or
 // they are needed, not at start: the user sees one page of twelve. Until then it is an empty
@@ -31,4 +31,4 @@ private:
     std::function<void()> wire_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void SetColors(QWidget* widget, const QColor& background, const QColor& text) {
     QPalette palette = widget->palette();
@@ -38,7 +38,7 @@ void SetBackground(QWidget* widget, const QColor& background) {
 }
 
 QFont WindowFont(int pixels, bool bold) {
-    return platform::PixelFont(QString::fromUtf8(kPoliceNomInitiale), pixels, bold);
+    return PixelFont(QString::fromUtf8(kPoliceNomInitiale), pixels, bold);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Background and text colour of a control, drawn by the control itself.
 void SetColors(QWidget* widget, const QColor& background, const QColor& text = QColor());
@@ -15,4 +15,4 @@ void SetBackground(QWidget* widget, const QColor& background);
 // The window's font family (the notes' first font too) at a pixel height.
 QFont WindowFont(int pixels, bool bold = false);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -53,4 +53,4 @@ void Speak(QWidget* widget, const QString& spokenName) {
     widget->setAccessibleName(spokenName);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

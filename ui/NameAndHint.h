@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A hint is a short text and a long text joined by "|": the tooltip is the part before the
 // bar (a hint without a bar is shown whole), and a carriage return in it breaks the line.
@@ -23,4 +23,4 @@ void Name(QWidget* widget, const QString& objectName);
 // The name a screen reader says for a control that shows no caption nor tooltip.
 void Speak(QWidget* widget, const QString& spokenName);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void SetUpNoteArea(QPlainTextEdit& area) {
     area.resize(kNoteAreaSize);
@@ -23,7 +23,7 @@ void SetUpNoteArea(QPlainTextEdit& area) {
 }
 
 QFont NoteAreaFont(const TNoteBook& book) {
-    return platform::PointFont(QString::fromStdString(book.PoliceNom), book.PoliceTaille, true);
+    return PointFont(QString::fromStdString(book.PoliceNom), book.PoliceTaille, true);
 }
 
 TLineContext NoteAreaContext(const QFont& font) {
@@ -58,4 +58,4 @@ TLineContext NoteAreaContext(const QFont& font) {
     return {font.resolve(QApplication::font()), option, width};
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -12,7 +12,7 @@ namespace veltrac {
 class TNoteBook;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The text area of a note page, and what its displayed lines depend on, known without one.
 
@@ -30,4 +30,4 @@ QFont NoteAreaFont(const TNoteBook& book);
 // display.
 TLineContext NoteAreaContext(const QFont& font);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TNoteBookController::TNoteBookController(const TDateText& dates, QObject* parent)
     : QObject(parent), book_(dates) {}
@@ -234,4 +234,4 @@ void TNoteBookController::TellChanges(const TValues& before, bool recheckDueDate
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TNoteTextEdit;
 
@@ -68,8 +68,8 @@ public:
     void RefreshPrintCaptions();
 
 signals:
-    void noteChanged(int note, veltrac::ui::TNoteField field);
-    void sharedChanged(veltrac::ui::TSharedField field);
+    void noteChanged(int note, veltrac::TNoteField field);
+    void sharedChanged(veltrac::TSharedField field);
     void optionsChanged();
     void edited();
 
@@ -102,4 +102,4 @@ private:
     std::array<const TNoteTextEdit*, kNoteCount> areas_{};
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -30,7 +30,7 @@ TNotePage::TNotePage(int note, TNoteBookController& notes, const TEzDateEnvironm
                      QWidget* parent)
     : TLazyPage(parent), note_(note), notes_(notes), dateEdits_(dateEdits) {
     Name(this, QStringLiteral("TabSheet") + QString::number(note));
-    SetBackground(this, platform::ToQColor(clBtnFace));
+    SetBackground(this, ToQColor(clBtnFace));
 }
 
 void TNotePage::Show(TNoteField field) {
@@ -55,9 +55,9 @@ void TNotePage::Show(TNoteField field) {
 
 void TNotePage::ShowOptions() {
     const TNoteBook& book = notes_.Book();
-    SetBackground(Memo, platform::ToQColor(book.CouleurFond));
+    SetBackground(Memo, ToQColor(book.CouleurFond));
     Memo->setFont(NoteAreaFont(book));
-    SetColors(Memo, QColor(), platform::ToQColor(book.PoliceCouleur));
+    SetColors(Memo, QColor(), ToQColor(book.PoliceCouleur));
 }
 
 void TNotePage::MakeControls() {
@@ -93,7 +93,7 @@ void TNotePage::MakeControls() {
     DatN->setFont(WindowFont(11, true));
     // Yellow, whatever the theme: its text is black on every page, as the window text of a
     // light theme is (and page 6's always was).
-    SetColors(DatN, platform::ToQColor(clYellow), platform::kTextOnFixed);
+    SetColors(DatN, ToQColor(clYellow), kTextOnFixed);
     DatN->setCursor(Qt::PointingHandCursor);
     SetHint(DatN, QStringLiteral("Date d'échéance de la note"));
 
@@ -102,7 +102,7 @@ void TNotePage::MakeControls() {
     Speak(Memo, QStringLiteral("Texte de la note"));
     Memo->move(3, 35);
     SetUpNoteArea(*Memo);
-    Memo->setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
+    Memo->setFont(PixelFont(QStringLiteral("Courier New"), 15, true));
     Memo->setTabChangesFocus(true);
 
     // What the book holds, then what the controller tells; the area holds the text from now on.
@@ -135,4 +135,4 @@ std::vector<std::string> TNotePage::Lines() const {
     return DisplayedLines(*Memo);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

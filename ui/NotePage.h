@@ -14,7 +14,7 @@ class TEzDateEdit;
 struct TEzDateEnvironment;
 }  // namespace veltrac
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TNoteTextEdit;
 class TTitleEdit;
@@ -54,4 +54,4 @@ private:
     const TEzDateEnvironment& dateEdits_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TOptionsPage::TOptionsPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet11"));
@@ -27,7 +27,7 @@ void TOptionsPage::MakeControls() {
                                   QStringLiteral("Impression des notes"), entries, 2, this);
     RadioGroup2->setGeometry(8, 3, 321, 110);
     RadioGroup2->setFont(WindowFont(11, true));
-    SetColors(RadioGroup2, platform::ToQColor(clInfoBk), platform::kTextOnFixed);
+    SetColors(RadioGroup2, ToQColor(clInfoBk), kTextOnFixed);
     RadioGroup2->setCursor(Qt::PointingHandCursor);
 
     SbtEffacernotes =
@@ -47,4 +47,4 @@ void TOptionsPage::ShowPrintCaptions(const std::array<std::string, kNoteCount>& 
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TRadioGroup;
 
@@ -31,4 +31,4 @@ protected:
     void MakeControls() override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 QSize TCompactTabBar::tabSizeHint(int index) const {
     const QSize natural = QTabBar::tabSizeHint(index);
@@ -131,4 +131,4 @@ void TPageControl::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

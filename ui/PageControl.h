@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Tabs as narrow as their captions, so that the seven note tabs fit the window's width;
 // long titles bring scroll arrows instead of hiding tabs. The keys and the wheel move among
@@ -42,4 +42,4 @@ private:
     TCompactTabBar* bar_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace veltrac::ui {
+namespace veltrac {
 namespace {
 
 // One size a picture was drawn at, and its file of raw pixels.
@@ -131,4 +131,4 @@ QIcon Picture(const QString& name) {
     return QIcon(new TPictureEngine(std::move(drawn)));
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

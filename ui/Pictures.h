@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QString>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A picture compiled into the program, drawn at build time at each size the program shows it
 // (raw pixels, ":/veltrac/NAME-WxH.argb"), scaled from the nearest larger of them at any other
@@ -11,4 +11,4 @@ namespace veltrac::ui {
 // asked, at start or later.
 QIcon Picture(const QString& name);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

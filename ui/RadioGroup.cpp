@@ -7,7 +7,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -133,4 +133,4 @@ void TRadioGroup::Arrange() {
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -6,7 +6,7 @@
 class QButtonGroup;
 class QRadioButton;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A captioned group of radio buttons laid out in columns filled top to bottom, with one
 // selected index (-1 for none). It acts on a change of selection only: choosing the entry
@@ -42,4 +42,4 @@ private:
     int index_ = -1;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -9,7 +9,7 @@ class TFileSession;
 class IPrintService;
 }  // namespace veltrac
 
-namespace veltrac::platform {
+namespace veltrac {
 class IDelays;
 class IDialogs;
 class IEventPump;
@@ -18,26 +18,26 @@ class ISound;
 class IStandardDialogs;
 class ITrayIcon;
 class IWindowActivation;
-}  // namespace veltrac::platform
+}  // namespace veltrac
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Everything the main window asks of the desktop, built with each field named. The program
 // passes the real services; widget tests pass fakes.
 struct TServices {
     const TDateText& dates;  // today's date and the short date form
-    platform::IDialogs& dialogs;
-    platform::ISound& sound;
-    platform::IShell& shell;
-    platform::ITrayIcon& tray;
-    platform::IWindowActivation& activation;
-    platform::IEventPump& pump;
-    platform::IStandardDialogs& standardDialogs;
+    IDialogs& dialogs;
+    ISound& sound;
+    IShell& shell;
+    ITrayIcon& tray;
+    IWindowActivation& activation;
+    IEventPump& pump;
+    IStandardDialogs& standardDialogs;
     IPrintService& printer;
-    platform::IDelays& delays;  // the draft's delay after the last edit
+    IDelays& delays;  // the draft's delay after the last edit
     // The data folder's files, what was read of them, and where copies and drafts go.
     TFileSession& files;
     QString helpFolder;  // where the help file is looked for
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -184,4 +184,4 @@ QAccessibleInterface* NewTabStripInterface(TCompactTabBar* tabs) {
     return new TTabStrip(tabs);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 class QAccessibleInterface;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TCompactTabBar;
 
@@ -11,4 +11,4 @@ class TCompactTabBar;
 // screen and none here.
 QAccessibleInterface* NewTabStripInterface(TCompactTabBar* tabs);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QShortcutEvent>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TToolbarButton::TToolbarButton(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -26,4 +26,4 @@ bool TToolbarButton::event(QEvent* event) {
     return QToolButton::event(event);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The main window's toolbar: a screen reader hears it as one.
 class TToolBar : public QWidget {
@@ -28,4 +28,4 @@ protected:
     bool event(QEvent* event) override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

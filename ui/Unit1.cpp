@@ -53,7 +53,7 @@
 #include <QWindow>
 #include <optional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -98,16 +98,15 @@ TForm1::TForm1(TServices& services, QWidget* parent)
                  [this](const std::string& message) { services_.dialogs.ShowError(message); }},
       notes_(services.dates),
       colorDialogColor_(Qt::black),
-      fontDialogFont_{
-          platform::PointFont(QString::fromUtf8(kPoliceNomInitiale), kPoliceTailleInitiale),
-          platform::ToQColor(clWindowText)} {
+      fontDialogFont_{PointFont(QString::fromUtf8(kPoliceNomInitiale), kPoliceTailleInitiale),
+                      ToQColor(clWindowText)} {
     Name(this, QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Veltrac v1.1"));
     setWindowIcon(Picture(QStringLiteral("veltrac")));
     setFixedSize(351, 314);
     move(226, 112);
     setFont(WindowFont(11));
-    SetBackground(this, platform::ToQColor(clLime));
+    SetBackground(this, ToQColor(clLime));
 
     // The due-notes panel comes first so that it lies beneath the page control and the
     // fields until it is first brought to the front.
@@ -122,11 +121,10 @@ TForm1::TForm1(TServices& services, QWidget* parent)
         services_.files, [this] { return UnsavedState(); }, services_.delays);
     connect(&notes_, &TNoteBookController::edited, draft_.get(), &TDraftKeeper::Edited);
 
-    connect(&services_.tray, &platform::ITrayIcon::LeftButtonPressed, this,
-            &TForm1::TrayIconNotify);
+    connect(&services_.tray, &ITrayIcon::LeftButtonPressed, this, &TForm1::TrayIconNotify);
     // A panel that crashes, restarts or drops the icon while the window is hidden would leave
     // no way back to it: the window comes up as from its icon.
-    connect(&services_.tray, &platform::ITrayIcon::HostGone, this, &TForm1::ShowMainWindow);
+    connect(&services_.tray, &ITrayIcon::HostGone, this, &TForm1::ShowMainWindow);
 }
 
 TForm1::~TForm1() = default;
@@ -194,7 +192,7 @@ void TForm1::ShowMainWindow() {
     }
     // Where the user sees it: its place if that fits a screen (a monitor may have gone, or
     // the scale changed, while it was hidden).
-    platform::KeepOnScreen(*this);
+    KeepOnScreen(*this);
     show();
     raise();
     activateWindow();
@@ -207,7 +205,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
     // longer fit where it was placed.
     if (!placedWithFrame_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
         placedWithFrame_ = true;
-        platform::KeepOnScreen(*this);
+        KeepOnScreen(*this);
     }
 }
 
@@ -422,7 +420,7 @@ void TForm1::ShowTabHighlight(int note) {
     QTabBar* tabs = PageControl1->tabBar();
     const int index = note - 1;
     // Red text on the tab; the tooltip says why, also to a screen reader.
-    tabs->setTabTextColor(index, on ? platform::ToQColor(clRed) : QColor());
+    tabs->setTabTextColor(index, on ? ToQColor(clRed) : QColor());
     tabs->setTabToolTip(index, on ? QString::fromUtf8(kNoteAEcheance) : QString());
 }
 
@@ -469,15 +467,15 @@ void TForm1::SbtEffacernotesClick() {
 // ---- due-notes panel ---------------------------------------------------------------------
 
 void TForm1::ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
-    const QColor band = index % 2 == 0 ? platform::ToQColor(clLime) : platform::ToQColor(clInfoBk);
+    const QColor band = index % 2 == 0 ? ToQColor(clLime) : ToQColor(clInfoBk);
     painter.fillRect(rect, band);
     const QString text = ListBox1->item(index) ? ListBox1->item(index)->text() : QString();
     const QRect place = rect.adjusted(30, 2, 0, 0);
     painter.setFont(ListBox1->font());
-    painter.setPen(platform::kTextOnFixed);
+    painter.setPen(kTextOnFixed);
     painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     if (selected) {
-        painter.setPen(platform::ToQColor(clRed));
+        painter.setPen(ToQColor(clRed));
         painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     }
 }
@@ -496,4 +494,4 @@ void TForm1::SBtFermerlisteClick() {
     PanListe->hide();
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -24,7 +24,7 @@ namespace veltrac {
 class TEzDateEdit;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 class TBufferPage;
 class TConfigurationPage;
@@ -189,7 +189,7 @@ private:
     std::unique_ptr<TDraftKeeper> draft_;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;
-    platform::TFontChoice fontDialogFont_;
+    TFontChoice fontDialogFont_;
 
     QWidget* ToolBar1 = nullptr;
     TEzDateEdit* Datejour = nullptr;
@@ -207,4 +207,4 @@ private:
     THelpWindow* help_ = nullptr;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

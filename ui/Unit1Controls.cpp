@@ -29,14 +29,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TForm1::BuildToolbar() {
     ToolBar1 = new TToolBar(this);
     Name(ToolBar1, QStringLiteral("ToolBar1"));
     Speak(ToolBar1, QStringLiteral("Barre d'outils"));
     ToolBar1->setGeometry(32, 0, 297, 38);
-    SetBackground(ToolBar1, platform::ToQColor(clLime));
+    SetBackground(ToolBar1, ToQColor(clLime));
 
     struct Button {
         const char* name;
@@ -90,7 +90,7 @@ void TForm1::BuildFields() {
     Datejour->setReadOnly(true);
     Datejour->setFont(WindowFont(11, true));
     // Blue text whatever the theme: on white, as a field of a light theme.
-    SetColors(Datejour, platform::ToQColor(clWhite), platform::ToQColor(clBlue));
+    SetColors(Datejour, ToQColor(clWhite), ToQColor(clBlue));
     SetHint(Datejour, QStringLiteral("C'est la Date du jour ..."));
     // The field is the reference date: a date picked in its calendar is the one validation uses.
     connect(Datejour, &QLineEdit::textChanged, this, &TForm1::DatejourChange);
@@ -101,15 +101,15 @@ void TForm1::BuildFields() {
     Edrappel->setGeometry(48, 64, 257, 21);
     Edrappel->setReadOnly(true);
     Edrappel->setFrame(false);
-    Edrappel->setFont(platform::PixelFont(QStringLiteral("Comic Sans MS"), 15, true));
-    SetColors(Edrappel, platform::ToQColor(clInfoBk), platform::ToQColor(clRed));
+    Edrappel->setFont(PixelFont(QStringLiteral("Comic Sans MS"), 15, true));
+    SetColors(Edrappel, ToQColor(clInfoBk), ToQColor(clRed));
 
     Edval = new QLineEdit(this);
     Name(Edval, QStringLiteral("Edval"));
     Speak(Edval, QStringLiteral("Délai en jours"));
     Edval->setFocusPolicy(Qt::NoFocus);
     Edval->setGeometry(8, 56, 33, 21);
-    SetColors(Edval, platform::ToQColor(clAqua));
+    SetColors(Edval, ToQColor(clAqua));
     Edval->setVisible(false);
 }
 
@@ -197,4 +197,4 @@ void TForm1::BuildPages() {
     PageControl1->setCurrentIndex(0);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -28,7 +28,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TForm1::BtConfiguration1Click() {
     PageControl1->setCurrentWidget(TabSheet8);
@@ -62,7 +62,7 @@ void TForm1::SbAideClick() {
 
 void TForm1::ShowHelp(const QString& fileName) {
     // The bare name is looked for beside the program, whatever its case.
-    const QString path = platform::FindInFolder(services_.helpFolder, fileName);
+    const QString path = FindInFolder(services_.helpFolder, fileName);
     if (!help_) {
         help_ = new THelpWindow(this);
     }
@@ -100,7 +100,7 @@ void TForm1::PanColorClick() {
         return;
     }
     colorDialogColor_ = *chosen;
-    notes_.SetNoteColour(platform::FromQColor(*chosen));
+    notes_.SetNoteColour(FromQColor(*chosen));
 }
 
 void TForm1::PanFontClick() {
@@ -110,7 +110,7 @@ void TForm1::PanFontClick() {
         return;
     }
     fontDialogFont_ = *chosen;
-    notes_.SetNoteFont(chosen->font.family().toStdString(), platform::FromQColor(chosen->color),
+    notes_.SetNoteFont(chosen->font.family().toStdString(), FromQColor(chosen->color),
                        chosen->font.pointSize() > 0
                            ? chosen->font.pointSize()
                            : static_cast<int>(std::lround(chosen->font.pointSizeF())));
@@ -156,4 +156,4 @@ void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QWindow>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TSplash::TSplash(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -19,7 +19,7 @@ TSplash::TSplash(QWidget* parent)
     setWindowTitle(QStringLiteral("Veltrac"));
     setFixedSize(199, 136);
     move(298, 187);
-    SetBackground(this, platform::ToQColor(clInfoBk));
+    SetBackground(this, ToQColor(clInfoBk));
 
     auto* panel = new QFrame(this);
     Name(panel, QStringLiteral("Panel1"));
@@ -39,15 +39,15 @@ TSplash::TSplash(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(WindowFont(24, true));
-    SetColors(label, platform::ToQColor(clRed), platform::kTextOnFixed);
+    SetColors(label, ToQColor(clRed), kTextOnFixed);
     setAccessibleName(label->text());
 
-    platform::KeepOnScreen(*this);
+    KeepOnScreen(*this);
     show();
 }
 
 void TSplash::ShowNow() {
-    platform::KeepOnScreen(*this);
+    KeepOnScreen(*this);
     show();
     raise();
     // Wait, briefly and without taking user input, for the window to be on screen, then
@@ -86,4 +86,4 @@ void TLazySplash::CheckOver() {
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // What the start-up check asks of the splash window.
 class ISplash {
@@ -46,4 +46,4 @@ private:
     bool touched_ = false;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -5,7 +5,7 @@
 
 #include <QPlainTextEdit>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 TViewPage::TViewPage(QWidget* parent) : TLazyPage(parent) {
     SetUpHiddenPage(this, QStringLiteral("TabSheet12"));
@@ -16,4 +16,4 @@ void TViewPage::MakeControls() {
     Speak(RichEdit1, QStringLiteral("Toutes les notes"));
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -4,7 +4,7 @@
 
 class QPlainTextEdit;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Page 12: every note together, read-only. Made when first needed (TLazyPage).
 class TViewPage : public TLazyPage {
@@ -18,4 +18,4 @@ protected:
     void MakeControls() override;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

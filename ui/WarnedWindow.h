@@ -8,7 +8,7 @@ namespace veltrac {
 class TNoteBook;
 }
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // What the warning needs of the main window.
 class IWarnedWindow {
@@ -22,4 +22,4 @@ public:
     virtual void ComeUp(const QString& activationToken) = 0;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

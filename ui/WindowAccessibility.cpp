@@ -13,7 +13,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -87,4 +87,4 @@ void InstallWindowAccessibility() {
     QAccessible::installFactory(WindowInterface);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // Screen readers announce the program's own top-level windows (main window, splash, help)
 // as windows: a plain widget window would otherwise be read as a mere filler. The month
@@ -9,4 +9,4 @@ namespace veltrac::ui {
 // offers the note tabs only.
 void InstallWindowAccessibility();
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -97,7 +97,7 @@ private:
 
 void EzDateEditTest::init() {
     // The calendar's face as the program gets it, whatever fonts the machine has.
-    platform::InstallFontSubstitutions();
+    InstallFontSubstitutions();
     errors_.clear();
     window_ = std::make_unique<QWidget>();
     window_->setObjectName("Window");

@@ -101,8 +101,8 @@ void DesktopNotifierTest::clickCarriesTheActivationToken_data() {
 void DesktopNotifierTest::clickCarriesTheActivationToken() {
     QFETCH(QVariantList, tokenFor);
     QFETCH(QString, clicked);
-    platform::TDbusNotifier notifier(QStringLiteral("veltrac"));
-    QSignalSpy clicks(&notifier, &platform::IDesktopNotifier::Clicked);
+    TDbusNotifier notifier(QStringLiteral("veltrac"));
+    QSignalSpy clicks(&notifier, &IDesktopNotifier::Clicked);
     QSignalSpy notified(&notifications_, &FakeNotifications::notified);
     notifier.Notify(QStringLiteral("Veltrac"), QStringLiteral("Vous avez au moins 1 note"));
     QVERIFY(notified.wait(10000));

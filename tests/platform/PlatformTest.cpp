@@ -106,45 +106,43 @@ void PlatformTest::applicationTitle_data() {
 void PlatformTest::applicationTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(platform::ApplicationTitleOf(path), title);
+    QCOMPARE(ApplicationTitleOf(path), title);
 }
 
 void PlatformTest::filesAreFoundWhateverTheirCase() {
     QTemporaryDir dir;
     QFile(dir.filePath(QStringLiteral("veltrac.HLP"))).open(QIODevice::WriteOnly);
-    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Veltrac.hlp")),
+    QCOMPARE(FindInFolder(dir.path(), QStringLiteral("Veltrac.hlp")),
              dir.filePath(QStringLiteral("veltrac.HLP")));
-    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Veltrac.HLP")),
+    QCOMPARE(FindInFolder(dir.path(), QStringLiteral("Veltrac.HLP")),
              dir.filePath(QStringLiteral("veltrac.HLP")));
-    QCOMPARE(platform::FindInFolder(dir.path(), QStringLiteral("Autre.hlp")), QString());
+    QCOMPARE(FindInFolder(dir.path(), QStringLiteral("Autre.hlp")), QString());
 }
 
 void PlatformTest::localeDates() {
-    const TLocaleDates c = platform::LocaleDatesOf(QLocale::c());
+    const TLocaleDates c = LocaleDatesOf(QLocale::c());
     QCOMPARE(QString::fromStdString(c.shortDateFormat), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(QString::fromStdString(c.longMonthNames[1]), QStringLiteral("février"));
 
-    const TLocaleDates fr = platform::LocaleDatesOf(QLocale(QLocale::French, QLocale::France));
+    const TLocaleDates fr = LocaleDatesOf(QLocale(QLocale::French, QLocale::France));
     QCOMPARE(QString::fromStdString(fr.shortDateFormat), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(fr.order, TDateFieldOrder::DMY);
     QCOMPARE(QString::fromStdString(fr.shortMonthNames[1]), QStringLiteral("févr."));
 
-    const TLocaleDates us =
-        platform::LocaleDatesOf(QLocale(QLocale::English, QLocale::UnitedStates));
+    const TLocaleDates us = LocaleDatesOf(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(us.order, TDateFieldOrder::MDY);
     QCOMPARE(QString::fromStdString(us.shortDateFormat), QStringLiteral("M/d/yyyy"));
     QCOMPARE(QString::fromStdString(us.shortMonthNames[0]), QStringLiteral("Jan"));
 }
 
 void PlatformTest::colours() {
-    QCOMPARE(platform::ToQColor(clRed), QColor(255, 0, 0));
-    QCOMPARE(platform::ToQColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
-    QCOMPARE(platform::FromQColor(QColor(0x40, 0x80, 0xFF)), 0x00FF8040);
+    QCOMPARE(ToQColor(clRed), QColor(255, 0, 0));
+    QCOMPARE(ToQColor(0x00FF8040), QColor(0x40, 0x80, 0xFF));
+    QCOMPARE(FromQColor(QColor(0x40, 0x80, 0xFF)), 0x00FF8040);
     // The tool-tip colour is fixed: texts are laid on it in fixed colours.
-    QCOMPARE(platform::ToQColor(clInfoBk), QColor(255, 255, 220));
-    QCOMPARE(platform::ToQColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
-    QCOMPARE(platform::ToQColor(clWindowText),
-             QGuiApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(ToQColor(clInfoBk), QColor(255, 255, 220));
+    QCOMPARE(ToQColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
+    QCOMPARE(ToQColor(clWindowText), QGuiApplication::palette().color(QPalette::WindowText));
 }
 
 void PlatformTest::soundNamesAreBareFileNames() {
@@ -152,29 +150,29 @@ void PlatformTest::soundNamesAreBareFileNames() {
     QFile(dir.filePath(QStringLiteral("rappel.wav"))).open(QIODevice::WriteOnly);
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    QCOMPARE(QString::fromStdString(platform::TQtSound::Locate("rappel.wav")),
+    QCOMPARE(QString::fromStdString(TQtSound::Locate("rappel.wav")),
              dir.filePath(QStringLiteral("rappel.wav")));
-    QCOMPARE(platform::TQtSound::Locate("../rappel.wav"), std::string());
-    QCOMPARE(platform::TQtSound::Locate("absent.wav"), std::string());
+    QCOMPARE(TQtSound::Locate("../rappel.wav"), std::string());
+    QCOMPARE(TQtSound::Locate("absent.wav"), std::string());
     QDir::setCurrent(before);
 }
 
 void PlatformTest::carriageReturnsBreakMessageLines() {
-    QCOMPARE(platform::DisplayText("A\rB"), std::string("A\nB"));
+    QCOMPARE(DisplayText("A\rB"), std::string("A\nB"));
 }
 
 void PlatformTest::stopSignalReachesTheEventLoop() {
-    platform::TTerminationWatcher watcher;
-    QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
+    TTerminationWatcher watcher;
+    QSignalSpy stop(&watcher, &TTerminationWatcher::StopRequested);
     std::raise(SIGTERM);
     QVERIFY(stop.wait(5000));
     QCOMPARE(stop.count(), 1);
 }
 
 void PlatformTest::stopSignalCutsThePauseShort() {
-    platform::TTerminationWatcher watcher;
-    platform::TQtEventPump pump(&watcher);
-    QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
+    TTerminationWatcher watcher;
+    TQtEventPump pump(&watcher);
+    QSignalSpy stop(&watcher, &TTerminationWatcher::StopRequested);
     std::raise(SIGTERM);
     // The request is delivered from inside the pause, before the event loop runs again.
     pump.Wait(600000);
@@ -202,8 +200,8 @@ void PlatformTest::dialogCentredOnItsOwner() {
     QFETCH(QRect, screen);
     QFETCH(QRect, frame);
     const QRect client = ownerFrame.adjusted(5, 29, -5, -5);
-    const QRect placed = platform::CentredOnOwner(QSize(278, 77), ownerFrame, client, screen)
-                             .adjusted(-5, -29, 5, 5);
+    const QRect placed =
+        CentredOnOwner(QSize(278, 77), ownerFrame, client, screen).adjusted(-5, -29, 5, 5);
     QCOMPARE(placed, frame);
     if (screen.isValid() && screen.contains(ownerFrame)) {
         // Within a pixel: an even size has no middle pixel.
@@ -222,13 +220,13 @@ void PlatformTest::pauseAnswersTheDisplay() {
     window.installEventFilter(&log);
     QWindow* target = &window;
     QTimer::singleShot(0, &window, [target] { target->requestUpdate(); });
-    platform::TQtEventPump().Wait(300);
+    TQtEventPump().Wait(300);
     QCOMPARE(seen, QStringList{QStringLiteral("draw")});
 }
 
 namespace {
 
-using TStart = platform::TSingleInstance::TStart;
+using TStart = TSingleInstance::TStart;
 
 // A later start of the program, in a thread of its own so that this one can answer it.
 class TLaterStart {
@@ -237,7 +235,7 @@ public:
                 std::chrono::milliseconds wait = std::chrono::seconds(20),
                 const QString& activationToken = QString())
         : thread_(QThread::create([this, dataFolder, lockFolder, wait, activationToken] {
-              platform::TSingleInstance later(dataFolder, lockFolder);
+              TSingleInstance later(dataFolder, lockFolder);
               later.SetActivationToken(activationToken);
               outcome_ = later.Acquire(wait);
           })) {
@@ -263,8 +261,8 @@ void PlatformTest::oneProgramPerDataFolder() {
     QTemporaryDir locks;
     QTemporaryDir data;
     QTemporaryDir otherData;
-    auto first = std::make_unique<platform::TSingleInstance>(data.path(), locks.path());
-    QSignalSpy comeUp(first.get(), &platform::TSingleInstance::ComeUpRequested);
+    auto first = std::make_unique<TSingleInstance>(data.path(), locks.path());
+    QSignalSpy comeUp(first.get(), &TSingleInstance::ComeUpRequested);
     QCOMPARE(first->Acquire(), TStart::Alone);
 
     // The same folder by another path: the first is asked to come up, and says it does.
@@ -272,7 +270,7 @@ void PlatformTest::oneProgramPerDataFolder() {
     QCOMPARE(second.Outcome(), TStart::BroughtUp);
     QCOMPARE(comeUp.count(), 1);
 
-    platform::TSingleInstance elsewhere(otherData.path(), locks.path());
+    TSingleInstance elsewhere(otherData.path(), locks.path());
     QCOMPARE(elsewhere.Acquire(), TStart::Alone);
 
     // Closed, the first answers no more; a later start waits for it, here in vain.
@@ -285,7 +283,7 @@ void PlatformTest::oneProgramPerDataFolder() {
     // killed (its name there, no one listening) is no obstacle, and the next is brought up.
     first.reset();
     {
-        const platform::TSingleInstance paths(data.path(), locks.path());
+        const TSingleInstance paths(data.path(), locks.path());
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(paths.SocketPath());
@@ -295,9 +293,9 @@ void PlatformTest::oneProgramPerDataFolder() {
         ::close(killed);
         QVERIFY(QFileInfo(paths.SocketPath()).exists());
     }
-    platform::TSingleInstance third(data.path(), locks.path());
+    TSingleInstance third(data.path(), locks.path());
     QCOMPARE(third.Acquire(), TStart::Alone);
-    QSignalSpy thirdComeUp(&third, &platform::TSingleInstance::ComeUpRequested);
+    QSignalSpy thirdComeUp(&third, &TSingleInstance::ComeUpRequested);
     TLaterStart fourth(data.path(), locks.path());
     QCOMPARE(fourth.Outcome(), TStart::BroughtUp);
     QCOMPARE(thirdComeUp.count(), 1);
@@ -308,7 +306,7 @@ void PlatformTest::laterStartWaitsForAFirstThatIsEnding() {
     // without answering, and ends.
     QTemporaryDir locks;
     QTemporaryDir data;
-    const platform::TSingleInstance paths(data.path(), locks.path());
+    const TSingleInstance paths(data.path(), locks.path());
     const int lock =
         ::open(QFile::encodeName(paths.LockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0);
@@ -332,7 +330,7 @@ void PlatformTest::laterStartWaitsForAFirstThatIsEnding() {
 void PlatformTest::lockThatCannotBeHadFailsClosed() {
     QTemporaryDir locks;
     QTemporaryDir data;
-    const platform::TSingleInstance paths(data.path(), locks.path());
+    const TSingleInstance paths(data.path(), locks.path());
     const QByteArray lockPath = QFile::encodeName(paths.LockPath());
     const QString elsewhere = locks.filePath(QStringLiteral("elsewhere"));
     struct Case {
@@ -361,7 +359,7 @@ void PlatformTest::lockThatCannotBeHadFailsClosed() {
             qInfo("skipped \"%s\": needs root", c.name);
             continue;
         }
-        platform::TSingleInstance instance(data.path(), c.lockFolder);
+        TSingleInstance instance(data.path(), c.lockFolder);
         QVERIFY2(instance.Acquire() == TStart::Failed, c.name);
         QVERIFY2(!instance.Failure().isEmpty(), c.name);
         QVERIFY2(!QFile::exists(elsewhere), c.name);
@@ -380,8 +378,8 @@ void PlatformTest::lockFolderIsAlwaysPrivate() {
     const bool root = ::geteuid() == 0;
     struct Case {
         const char* name;
-        std::function<bool(platform::TLockFolderPlaces&)> prepare;  // false: needs root
-        QString chosen;  // below the scratch folder, "" for none
+        std::function<bool(TLockFolderPlaces&)> prepare;  // false: needs root
+        QString chosen;                                   // below the scratch folder, "" for none
     };
     const QString run = base + QStringLiteral("/run");
     const QString qtRun = base + QStringLiteral("/qtrun");
@@ -478,14 +476,14 @@ void PlatformTest::lockFolderIsAlwaysPrivate() {
         }
         QDir().mkpath(cache);
         folder(tmp, 01777, 0);
-        platform::TLockFolderPlaces places;
+        TLockFolderPlaces places;
         places.cacheHome = cache;
         places.temporary = tmp;
         if (!c.prepare(places)) {
             qInfo("skipped \"%s\": needs root", c.name);
             continue;
         }
-        const QString chosen = platform::ChooseLockFolder(places);
+        const QString chosen = ChooseLockFolder(places);
         QVERIFY2(chosen == (c.chosen.isEmpty() ? QString() : base + c.chosen),
                  qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), chosen)));
         if (!chosen.isEmpty()) {
@@ -517,8 +515,8 @@ void PlatformTest::secondStartPassesItsActivationToken() {
     QFETCH(QString, passed);
     QTemporaryDir locks;
     QTemporaryDir data;
-    platform::TSingleInstance first(data.path(), locks.path());
-    QSignalSpy comeUp(&first, &platform::TSingleInstance::ComeUpRequested);
+    TSingleInstance first(data.path(), locks.path());
+    QSignalSpy comeUp(&first, &TSingleInstance::ComeUpRequested);
     QCOMPARE(first.Acquire(), TStart::Alone);
 
     // The later start waits for the first's answer: its request is read on another thread.
@@ -541,7 +539,7 @@ void PlatformTest::startupCompleteMessage_data() {
 void PlatformTest::startupCompleteMessage() {
     QFETCH(QString, id);
     QFETCH(QByteArray, message);
-    QCOMPARE(platform::StartupCompleteMessage(id), message);
+    QCOMPARE(StartupCompleteMessage(id), message);
 }
 
 // A box stays above the main window and is centred on it while the window is shown (on
@@ -565,7 +563,7 @@ void PlatformTest::boxesBelongToTheShownWindow() {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    platform::TQtDialogs dialogs;
+    TQtDialogs dialogs;
     dialogs.SetOwner(&window);
 
     bool seen = false;

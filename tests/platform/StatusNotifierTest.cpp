@@ -96,7 +96,7 @@ private:
 
 }  // namespace
 
-Q_DECLARE_METATYPE(veltrac::platform::TStatusNotifierFacts)
+Q_DECLARE_METATYPE(veltrac::TStatusNotifierFacts)
 
 class StatusNotifierTest : public QObject {
     Q_OBJECT
@@ -121,7 +121,7 @@ private:
     void StartHost();
     void StopHost();
     // Installs the icon on a new path, waited for until the host holds it.
-    std::unique_ptr<platform::TStatusNotifierPath> HeldIcon();
+    std::unique_ptr<TStatusNotifierPath> HeldIcon();
 
     // Calls the icon as a host does, the icon answering from this thread's events.
     QDBusMessage CallItem(const QString& item, const QString& interface, const QString& method,
@@ -139,10 +139,10 @@ private:
 };
 
 void StatusNotifierTest::heldRule_data() {
-    QTest::addColumn<platform::TStatusNotifierFacts>("facts");
+    QTest::addColumn<TStatusNotifierFacts>("facts");
     QTest::addColumn<bool>("hostThere");
     QTest::addColumn<bool>("held");
-    using F = platform::TStatusNotifierFacts;
+    using F = TStatusNotifierFacts;
     // watcher, host registered, host names, names seen, registered, listed, refused
     QTest::newRow("held: listed, with a host of its own name")
         << F{true, true, 1, true, true, true, false} << true << true;
@@ -161,11 +161,11 @@ void StatusNotifierTest::heldRule_data() {
 }
 
 void StatusNotifierTest::heldRule() {
-    QFETCH(platform::TStatusNotifierFacts, facts);
+    QFETCH(TStatusNotifierFacts, facts);
     QFETCH(bool, hostThere);
     QFETCH(bool, held);
-    QCOMPARE(platform::StatusNotifierHostThere(facts), hostThere);
-    QCOMPARE(platform::StatusNotifierHeld(facts), held);
+    QCOMPARE(StatusNotifierHostThere(facts), hostThere);
+    QCOMPARE(StatusNotifierHeld(facts), held);
 }
 
 void StatusNotifierTest::listsItem_data() {
@@ -185,8 +185,8 @@ void StatusNotifierTest::listsItem_data() {
 void StatusNotifierTest::listsItem() {
     QFETCH(QStringList, items);
     QFETCH(bool, listed);
-    QCOMPARE(platform::ListsItem(items, QStringLiteral(":1.4")), listed);
-    QVERIFY(!platform::ListsItem(items, QString()));
+    QCOMPARE(ListsItem(items, QStringLiteral(":1.4")), listed);
+    QVERIFY(!ListsItem(items, QString()));
 }
 
 void StatusNotifierTest::initTestCase() {
@@ -270,8 +270,8 @@ void StatusNotifierTest::StopHost() {
     }
 }
 
-std::unique_ptr<platform::TStatusNotifierPath> StatusNotifierTest::HeldIcon() {
-    auto path = std::make_unique<platform::TStatusNotifierPath>();
+std::unique_ptr<TStatusNotifierPath> StatusNotifierTest::HeldIcon() {
+    auto path = std::make_unique<TStatusNotifierPath>();
     path->Watch();
     if (!path->HostPresent()) {
         return path;
@@ -285,10 +285,10 @@ std::unique_ptr<platform::TStatusNotifierPath> StatusNotifierTest::HeldIcon() {
 void StatusNotifierTest::heldOnlyOnceListed() {
     StartHost();
     watcher_->listAtOnce = false;
-    auto path = std::make_unique<platform::TStatusNotifierPath>();
+    auto path = std::make_unique<TStatusNotifierPath>();
     path->Watch();
     QVERIFY(path->HostPresent());
-    QSignalSpy changed(path.get(), &platform::ITrayPath::Changed);
+    QSignalSpy changed(path.get(), &ITrayPath::Changed);
     path->Show(QIcon(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(watcher_->Registered().size(), 1, 10000);
     // Registered but not shown by the host: the window may not hide yet.
@@ -367,7 +367,7 @@ void StatusNotifierTest::whatTheHostsRead() {
     QVERIFY(!properties.value(QStringLiteral("Id")).toString().isEmpty());
 
     // A left press, with the token the host gives first: reported once, the token taken once.
-    QSignalSpy pressed(path.get(), &platform::ITrayPath::LeftButtonPressed);
+    QSignalSpy pressed(path.get(), &ITrayPath::LeftButtonPressed);
     QCOMPARE(CallItem(item, kItemInterface, QStringLiteral("ProvideXdgActivationToken"),
                       {QStringLiteral("jeton-7")})
                  .type(),

@@ -26,8 +26,8 @@ private slots:
 };
 
 void SystemEventsTest::stopSignalsNeverBlockTheirHandler() {
-    platform::TTerminationWatcher watcher;
-    QSignalSpy stop(&watcher, &platform::TTerminationWatcher::StopRequested);
+    TTerminationWatcher watcher;
+    QSignalSpy stop(&watcher, &TTerminationWatcher::StopRequested);
     // Far more requests than the pipe to the event loop holds, none read yet: a blocking
     // write would hang in the handler for good.
     for (int i = 0; i < 100000; ++i) {
@@ -47,8 +47,8 @@ void SystemEventsTest::aNewTimeZoneMovesMidnight() {
     QTemporaryDir etc;
     const QString zone = etc.filePath(QStringLiteral("localtime"));
     QVERIFY(QFile::link(QStringLiteral("/usr/share/zoneinfo/Europe/Paris"), zone));
-    platform::TDayChangeWatcher days(nullptr, zone);
-    QSignalSpy changed(&days, &platform::IDayChangeWatcher::DayMayHaveChanged);
+    TDayChangeWatcher days(nullptr, zone);
+    QSignalSpy changed(&days, &IDayChangeWatcher::DayMayHaveChanged);
     days.Start();
 
     // Another file of the folder changes: nothing. Then the zone is set the way the system's
@@ -107,13 +107,13 @@ void SystemEventsTest::displayLossMessages() {
     QFETCH(int, type);
     QFETCH(QString, message);
     QFETCH(bool, lost);
-    QCOMPARE(platform::IsDisplayLostMessage(static_cast<QtMsgType>(type), message), lost);
+    QCOMPARE(IsDisplayLostMessage(static_cast<QtMsgType>(type), message), lost);
 }
 
 void SystemEventsTest::displayLossSavesOnTheEventLoopsThread() {
     int saves = 0;
     {
-        platform::TDisplayLossGuard guard([&saves] { ++saves; });
+        TDisplayLossGuard guard([&saves] { ++saves; });
         qWarning("The X11 connection broke (error %d). Did the X11 server die?", 1);
         QCOMPARE(saves, 1);
         // Whatever Qt says while the program saves is only passed on.
@@ -127,9 +127,9 @@ void SystemEventsTest::displayLossSavesOnTheEventLoopsThread() {
 
 void SystemEventsTest::displayLossFromAnotherThreadIsAStopRequest() {
     int saves = 0;
-    platform::TTerminationWatcher termination;
-    QSignalSpy stop(&termination, &platform::TTerminationWatcher::StopRequested);
-    platform::TDisplayLossGuard guard([&saves] { ++saves; });
+    TTerminationWatcher termination;
+    QSignalSpy stop(&termination, &TTerminationWatcher::StopRequested);
+    TDisplayLossGuard guard([&saves] { ++saves; });
     // Qt's Wayland plugin may find the broken connection on a thread of its own, and ends the
     // process when the message returns: that thread waits while the event loop saves.
     std::thread([] {

@@ -10,7 +10,7 @@ namespace {
 
 // A path whose host the test makes come, go, take the icon late or refuse it. Shows and
 // hides are written to the log, as "bus show" or "x11 hide".
-class FakePath final : public platform::ITrayPath {
+class FakePath final : public ITrayPath {
 public:
     FakePath(QString name, QStringList& log) : name_(std::move(name)), log_(log) {}
     void Watch() override {}
@@ -112,9 +112,8 @@ void TrayIconTest::iconFollowsTheHosts() {
     QStringList actual;
     auto* bus = new FakePath(QStringLiteral("bus"), actual);
     auto* x11 = new FakePath(QStringLiteral("x11"), actual);
-    platform::TTrayIcon tray({bus, x11});
-    connect(&tray, &platform::ITrayIcon::HostGone, this,
-            [&actual] { actual << QStringLiteral("gone"); });
+    TTrayIcon tray({bus, x11});
+    connect(&tray, &ITrayIcon::HostGone, this, [&actual] { actual << QStringLiteral("gone"); });
 
     for (const QString& step : steps) {
         if (step == QLatin1String("install")) {

@@ -118,7 +118,7 @@ private:
 private slots:
     void initTestCase() {
         // The print face as the program gets it, whatever fonts the machine has.
-        platform::InstallFontSubstitutions();
+        InstallFontSubstitutions();
         QVERIFY(dir_.isValid());
         for (const char* tool : {"pdftotext", "pdfinfo"}) {
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),

@@ -216,12 +216,12 @@ void DarkThemeTest::dueListRowsKeepTheirColoursAndBlackTitles() {
                 Settings({{1, QStringLiteral("10/03/2003")}, {2, QStringLiteral("10/03/2003")}},
                          {{1, QStringLiteral("Impôts")}, {2, QStringLiteral("Loyer")}}));
     h.Start();
-    auto* list = h.Find<ui::TDueList>(QStringLiteral("ListBox1"));
+    auto* list = h.Find<TDueList>(QStringLiteral("ListBox1"));
     const QImage image = Picture(list->viewport());
     const QColor bands[] = {QColor(0, 255, 0), QColor(255, 255, 220)};
     for (int row = 0; row < 2; ++row) {
-        const QRect area(30, row * ui::TDueList::kRowHeight + 2, image.width() - 32,
-                         ui::TDueList::kRowHeight - 4);
+        const QRect area(30, row * TDueList::kRowHeight + 2, image.width() - 32,
+                         TDueList::kRowHeight - 4);
         const TLook look = LookOf(image, area);
         QCOMPARE(look.background, bands[row]);
         QVERIFY2(look.text >= kReadable,

@@ -19,7 +19,7 @@ using namespace veltrac::test;
 
 namespace {
 
-class FakeDays final : public platform::IDayChangeWatcher {
+class FakeDays final : public IDayChangeWatcher {
 public:
     explicit FakeDays(Journal& journal) : journal_(journal) {}
     void Start() override {
@@ -38,7 +38,7 @@ private:
     Journal& journal_;
 };
 
-class FakeNotifier final : public platform::IDesktopNotifier {
+class FakeNotifier final : public IDesktopNotifier {
 public:
     explicit FakeNotifier(Journal& journal) : journal_(journal) {}
     void Notify(const QString& title, const QString& body) override {
@@ -134,7 +134,7 @@ void DesktopLifeTest::hiddenWindowWarnsWhenTheDayChanges() {
     h.WriteFile(QStringLiteral("Veltrac.ini"),
                 Settings({{5, QStringLiteral("13/03/2003")}}, {{5, QStringLiteral("R&D <5>")}}));
     h.Create();
-    ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
+    THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();
     QVERIFY(!days.started);
 
@@ -211,7 +211,7 @@ void DesktopLifeTest::hiddenWindowLeavesADateThatDoesNotConvertToTheCheck() {
     h.WriteFile(QStringLiteral("Veltrac.ini"),
                 Settings({{5, QStringLiteral("11/03/2003")}}, {{5, QStringLiteral("RDV")}}));
     h.Create();
-    ui::THiddenDueWarning warning(*h.form, h.services, days, notifier);
+    THiddenDueWarning warning(*h.form, h.services, days, notifier);
     h.form->ShowMainWindow();
     h.Find<QLineEdit>(QStringLiteral("DatN3"))->setText(QStringLiteral("31/02/2003"));
     h.Find<QToolButton>(QStringLiteral("SbtMinimiser"))->click();
@@ -269,7 +269,7 @@ void DesktopLifeTest::nextDayStart() {
     const TimeZone inZone(zone.constData());
     const std::time_t start = Local(now.date().year(), now.date().month(), now.date().day(),
                                     now.time().hour(), now.time().minute(), now.time().second());
-    const std::time_t found = platform::NextDayStart(start);
+    const std::time_t found = NextDayStart(start);
     QCOMPARE(LocalText(found), next);
     QCOMPARE(static_cast<int>(found - start), seconds);
 }
@@ -277,10 +277,10 @@ void DesktopLifeTest::nextDayStart() {
 namespace {
 
 // The splash windows that exist, shown or not.
-QList<ui::TSplash*> SplashWindows() {
-    QList<ui::TSplash*> found;
+QList<TSplash*> SplashWindows() {
+    QList<TSplash*> found;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* splash = qobject_cast<ui::TSplash*>(window)) {
+        if (auto* splash = qobject_cast<TSplash*>(window)) {
             found << splash;
         }
     }
@@ -294,7 +294,7 @@ public:
         QApplication::instance()->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && qobject_cast<ui::TSplash*>(watched) != nullptr) {
+        if (event->type() == QEvent::Show && qobject_cast<TSplash*>(watched) != nullptr) {
             ++(window_.isVisible() ? afterTheWindow : beforeTheWindow);
         }
         return false;
@@ -327,9 +327,9 @@ void DesktopLifeTest::splashWindowMadeOnlyToBeSeen() {
     h.WriteFile(QStringLiteral("Veltrac.ini"),
                 Settings({{5, due5}}, {{5, QStringLiteral("Banque")}}));
     h.WriteFile(QStringLiteral("Notes.not"), {QStringLiteral("N5!relevé")});
-    h.form = std::make_unique<ui::TForm1>(h.services);
+    h.form = std::make_unique<TForm1>(h.services);
     h.form->FormCreate();
-    ui::TLazySplash splash;
+    TLazySplash splash;
     h.form->SetSplash(&splash);
     QVERIFY(SplashWindows().isEmpty());
 

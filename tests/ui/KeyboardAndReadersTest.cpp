@@ -47,7 +47,7 @@ class KeyboardAndReadersTest : public QObject {
 
 private slots:
     // As the program does at start: its windows and toolbar as screen readers know them.
-    void initTestCase() { ui::InstallWindowAccessibility(); }
+    void initTestCase() { InstallWindowAccessibility(); }
 
     void tabLeavesANoteAndCtrlTabTypesOne();
     void everyToolbarCommandHasAShortcut_data();
@@ -153,7 +153,7 @@ void KeyboardAndReadersTest::printShortcutPutsTheKeyboardOnThePrintChoice() {
     QCOMPARE(CurrentPage(h), QStringLiteral("TabSheet11"));
     QCOMPARE(QApplication::focusWidget(), h.Find<QWidget>(QStringLiteral("RadioGroup2_0")));
     // The entries show the titles, as the Options command makes them.
-    QCOMPARE(h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"))->ItemText(0),
+    QCOMPARE(h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"))->ItemText(0),
              QString::fromStdString(h.form->Book().Note(1).Titre));
 }
 
@@ -349,16 +349,16 @@ void KeyboardAndReadersTest::chosenReminderShowsAClearDotOnTheExactColours() {
     Harness h;
     StartFocused(h);
     h.Find<QToolButton>(QStringLiteral("BtConfiguration"))->click();
-    auto* reminder = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup1"));
+    auto* reminder = h.Find<TRadioGroup>(QStringLiteral("RadioGroup1"));
     QTest::mouseClick(reminder->Button(2), Qt::LeftButton);
     struct Group {
-        ui::TRadioGroup* group;
+        TRadioGroup* group;
         QColor colour;
     };
     h.Find<QToolButton>(QStringLiteral("SbtOptions"))->click();
     const Group groups[] = {
         {reminder, QColor(0, 128, 128)},
-        {h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2")), QColor(255, 255, 220)},
+        {h.Find<TRadioGroup>(QStringLiteral("RadioGroup2")), QColor(255, 255, 220)},
     };
     for (const Group& g : groups) {
         const QImage image = g.group->grab().toImage();

@@ -101,7 +101,7 @@ void LocaleDatesTest::datesKeepTheirDay() {
     QFETCH(QString, shown);
     QFETCH(int, daysLeft);
 
-    Harness h(platform::LocaleDatesOf(QLocale(locale)));
+    Harness h(LocaleDatesOf(QLocale(locale)));
     QCOMPARE(Q(h.dates.Locale().shortDateFormat), form);
     const QString today = Q(h.dates.TodayText());
     const QString cleared = Q(h.dates.ToText(h.dates.Today() + 31));

@@ -314,7 +314,7 @@ void MainWindowTest::dueListRowsAndColours() {
                           {2, QStringLiteral("Pas due")},
                           {4, QStringLiteral("Loyer")}}));
     h.Start();
-    auto* list = h.Find<ui::TDueList>(QStringLiteral("ListBox1"));
+    auto* list = h.Find<TDueList>(QStringLiteral("ListBox1"));
     QCOMPARE(list->count(), 7);
     const QStringList rows = {
         QStringLiteral("Impôts"), {}, {}, QStringLiteral("Loyer"), {}, {}, {}};
@@ -328,8 +328,8 @@ void MainWindowTest::dueListRowsAndColours() {
     const QColor tip(255, 255, 220);
     auto redPixels = [&](int row) {
         int count = 0;
-        for (int y = row * ui::TDueList::kRowHeight + 2;
-             y < (row + 1) * ui::TDueList::kRowHeight - 2; ++y) {
+        for (int y = row * TDueList::kRowHeight + 2; y < (row + 1) * TDueList::kRowHeight - 2;
+             ++y) {
             for (int x = 30; x < image.width() - 2; ++x) {
                 const QColor c = image.pixelColor(x, y);
                 count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
@@ -338,7 +338,7 @@ void MainWindowTest::dueListRowsAndColours() {
         return count;
     };
     for (int i = 0; i < 7; ++i) {
-        QCOMPARE(image.pixelColor(3, i * ui::TDueList::kRowHeight + 12), i % 2 == 0 ? lime : tip);
+        QCOMPARE(image.pixelColor(3, i * TDueList::kRowHeight + 12), i % 2 == 0 ? lime : tip);
     }
     QVERIFY(redPixels(3) > 0);  // the selected row's title is red
     QCOMPARE(redPixels(0), 0);  // the others keep the window-text colour
@@ -349,12 +349,12 @@ void MainWindowTest::doubleClickOpensTheRowsNote() {
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({{1, QStringLiteral("10/03/2003")}}));
     h.Start();
-    auto* list = h.Find<ui::TDueList>(QStringLiteral("ListBox1"));
+    auto* list = h.Find<TDueList>(QStringLiteral("ListBox1"));
     auto* panel = h.Find<QWidget>(QStringLiteral("PanListe"));
     QVERIFY(panel->isVisible());
 
     // Row 3 is empty (note 3 is not due): it still opens note 3.
-    const QPoint row3(40, 2 * ui::TDueList::kRowHeight + 10);
+    const QPoint row3(40, 2 * TDueList::kRowHeight + 10);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row3);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row3);
     QCOMPARE(h.Find<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 2);
@@ -413,7 +413,7 @@ void MainWindowTest::closeAnywayKeepsACopyAndSaysWhere() {
     h.journal.clear();
     h.dialogs.answers = {true};
     bool closed = false;
-    QObject::connect(h.form.get(), &ui::TForm1::Closed, [&closed] { closed = true; });
+    QObject::connect(h.form.get(), &TForm1::Closed, [&closed] { closed = true; });
 
     QVERIFY(!h.form->close());
 
@@ -553,7 +553,7 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
         h.Start();
         h.journal.clear();
         h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
-        QCOMPARE(ui::SaveOrKeepCopy(*h.form, h.files), std::filesystem::path());
+        QCOMPARE(SaveOrKeepCopy(*h.form, h.files), std::filesystem::path());
         QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
                  (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
         QCOMPARE(ToQt(h.journal), QStringList());  // nothing shown, nothing waited for
@@ -566,7 +566,7 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
     h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("tapé"));
     h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
 
-    const std::filesystem::path copy = ui::SaveOrKeepCopy(*h.form, h.files);
+    const std::filesystem::path copy = SaveOrKeepCopy(*h.form, h.files);
 
     QCOMPARE(QString::fromStdString(copy.parent_path().string()), h.recovery.path());
     QFile notes(QString::fromStdString((copy / "Notes.not").string()));
@@ -579,8 +579,8 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
     QCOMPARE(h.ReadFile(QStringLiteral("Veltrac.ini")), Settings());  // left alone
 
     // The next start says where, once.
-    ui::TellRecoveryCopies(h.dialogs, h.files);
-    ui::TellRecoveryCopies(h.dialogs, h.files);
+    TellRecoveryCopies(h.dialogs, h.files);
+    TellRecoveryCopies(h.dialogs, h.files);
     QCOMPARE(ToQt(h.journal),
              QStringList{QStringLiteral("Message:Veltrac n'a pas pu enregistrer vos notes lors de "
                                         "son dernier arrêt. Une copie de vos notes et de vos "
@@ -603,7 +603,7 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QTest::keyClicks(memo, QStringLiteral("en cours"));
     h.journal.clear();
 
-    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.files));
+    QVERIFY(SaveOrKeepCopyInRecovery(*h.form, h.files));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
              (QStringList{QStringLiteral("N1!un"), QStringLiteral("N3!en cours")}));
     QCOMPARE(ToQt(h.journal), QStringList());  // no box, no check
@@ -616,7 +616,7 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QFile::remove(h.Path(QStringLiteral("Notes.not")));
     QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));
     QTest::keyClicks(memo, QStringLiteral(" encore"));
-    QVERIFY(ui::SaveOrKeepCopyInRecovery(*h.form, h.files));
+    QVERIFY(SaveOrKeepCopyInRecovery(*h.form, h.files));
     QStringList copies = QDir(h.recovery.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     copies.removeAll(QStringLiteral("draft"));
     QCOMPARE(copies.size(), 1);
@@ -867,7 +867,7 @@ void MainWindowTest::typedDueDatesTakeTheWindowsTodayAndErrorDisplay() {
 }
 
 void MainWindowTest::screenReadersSeeWindowsAndUntitledPrintEntries() {
-    ui::InstallWindowAccessibility();
+    InstallWindowAccessibility();
     Harness h;
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.WriteFile(QStringLiteral("Veltrac.ini"), Settings({}, {{2, QStringLiteral("Garage")}}));
@@ -888,7 +888,7 @@ void MainWindowTest::screenReadersSeeWindowsAndUntitledPrintEntries() {
 // date it shows. Other popups stay as Qt has them. (What the bus is told as it comes and goes
 // is seen end to end.)
 void MainWindowTest::screenReadersFindTheOpenCalendarAmongTheWindows() {
-    ui::InstallWindowAccessibility();
+    InstallWindowAccessibility();
     Harness h;
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.WriteFile(QStringLiteral("Veltrac.ini"), Settings());

@@ -11,7 +11,7 @@
 
 using namespace veltrac;
 using namespace veltrac::test;
-using namespace veltrac::ui;
+using namespace veltrac;
 
 using TAction = std::function<void(TNoteBookController&)>;
 Q_DECLARE_METATYPE(TAction)

@@ -47,9 +47,9 @@ void OptionsPagesTest::reminderChoice() {
     h.Find<QToolButton>(QStringLiteral("BtConfiguration"))->click();
     QCOMPARE(h.Find<QTabWidget>(QStringLiteral("PageControl1"))->currentWidget()->objectName(),
              QStringLiteral("TabSheet8"));
-    auto* group = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup1"));
+    auto* group = h.Find<TRadioGroup>(QStringLiteral("RadioGroup1"));
     QCOMPARE(group->ItemIndex(), 1);  // no settings file: the default choice
-    QSignalSpy changes(group, &ui::TRadioGroup::Click);
+    QSignalSpy changes(group, &TRadioGroup::Click);
 
     QTest::mouseClick(group->Button(4), Qt::LeftButton);
     QCOMPARE(changes.count(), 1);
@@ -102,7 +102,7 @@ void OptionsPagesTest::fontDialogGivesOnlyNameColourAndSize() {
     chosen.setItalic(true);
     chosen.setUnderline(true);
     chosen.setStrikeOut(true);
-    h.standardDialogs.fontAnswer = platform::TFontChoice{chosen, QColor(128, 0, 0)};
+    h.standardDialogs.fontAnswer = TFontChoice{chosen, QColor(128, 0, 0)};
     h.journal.clear();
 
     h.Find<QPushButton>(QStringLiteral("PanFont"))->click();
@@ -137,11 +137,11 @@ void OptionsPagesTest::optionsSurviveARestart() {
     {
         Harness h;
         h.Start();
-        h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup1"))->SetItemIndex(3);
+        h.Find<TRadioGroup>(QStringLiteral("RadioGroup1"))->SetItemIndex(3);
         h.standardDialogs.colorAnswer = QColor(255, 255, 0);
         h.Find<QPushButton>(QStringLiteral("PanColor"))->click();
         h.standardDialogs.fontAnswer =
-            platform::TFontChoice{QFont(QStringLiteral("Liberation Mono"), 10), QColor(0, 0, 255)};
+            TFontChoice{QFont(QStringLiteral("Liberation Mono"), 10), QColor(0, 0, 255)};
         h.Find<QPushButton>(QStringLiteral("PanFont"))->click();
         QVERIFY(h.form->close());
 
@@ -150,7 +150,7 @@ void OptionsPagesTest::optionsSurviveARestart() {
                     again.Path(QStringLiteral("Veltrac.ini")));
         QFile::copy(h.Path(QStringLiteral("Notes.not")), again.Path(QStringLiteral("Notes.not")));
         again.Start();
-        QCOMPARE(again.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup1"))->ItemIndex(), 3);
+        QCOMPARE(again.Find<TRadioGroup>(QStringLiteral("RadioGroup1"))->ItemIndex(), 3);
         QCOMPARE(again.Find<QLineEdit>(QStringLiteral("Edrappel"))->text(),
                  QStringLiteral(" Rappel d'écheance 15 jours avant"));
         QCOMPARE(Background(again.Find<QPushButton>(QStringLiteral("PanColor"))),
@@ -169,7 +169,7 @@ void OptionsPagesTest::optionsCommandRefreshesThePrintEntries() {
     // Untitled notes: a notes file and no settings (an empty folder would be a first start).
     h.WriteFile(QStringLiteral("Notes.not"), {});
     h.Start();
-    auto* entries = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    auto* entries = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     QCOMPARE(entries->ItemText(1), QString());  // titles copied at start: none yet
     h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
     QCOMPARE(entries->ItemText(1), QString());  // a title edit alone does not change it
@@ -200,7 +200,7 @@ void OptionsPagesTest::f1OpensHelpOnlyWhenNoControlHasTheKeyboard() {
         {"", Qt::ShiftModifier | Qt::ControlModifier, true},
     };
     for (const Case& c : cases) {
-        auto* help = h.form->findChild<ui::THelpWindow*>(QStringLiteral("HelpWindow"));
+        auto* help = h.form->findChild<THelpWindow*>(QStringLiteral("HelpWindow"));
         if (help) {
             help->hide();
         }
@@ -210,7 +210,7 @@ void OptionsPagesTest::f1OpensHelpOnlyWhenNoControlHasTheKeyboard() {
         QCOMPARE(QApplication::focusWidget(), target);
         QTest::keyPress(target, Qt::Key_F1, c.modifiers);
         QTest::keyRelease(target, Qt::Key_F1, c.modifiers);
-        help = h.form->findChild<ui::THelpWindow*>(QStringLiteral("HelpWindow"));
+        help = h.form->findChild<THelpWindow*>(QStringLiteral("HelpWindow"));
         QCOMPARE(help != nullptr && help->isVisible(), c.opens);
         if (c.opens) {
             QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Veltrac")));
@@ -234,7 +234,7 @@ void OptionsPagesTest::helpButtonAndMissingHelpFile() {
     h.journal.clear();
     h.Find<QToolButton>(QStringLiteral("SbAide"))->click();
     QVERIFY(h.journal.empty());
-    auto* help = h.form->findChild<ui::THelpWindow*>(QStringLiteral("HelpWindow"));
+    auto* help = h.form->findChild<THelpWindow*>(QStringLiteral("HelpWindow"));
     QVERIFY(help && help->isVisible());
     QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("échéance")));
 }

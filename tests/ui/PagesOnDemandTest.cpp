@@ -47,19 +47,19 @@ void WriteBook(Harness& h) {
     h.WriteFile(QStringLiteral("Notes.not"), notes);
 }
 
-ui::TLazyPage* PageNamed(const Harness& h, const QString& name) {
-    return h.form->findChild<ui::TLazyPage*>(name);
+TLazyPage* PageNamed(const Harness& h, const QString& name) {
+    return h.form->findChild<TLazyPage*>(name);
 }
 
 // Start-up as the window was built before its pages waited to be shown: every page made
 // before the files are read.
 void StartWithEveryPageMade(Harness& h) {
-    h.form = std::make_unique<ui::TForm1>(h.services);
-    for (ui::TLazyPage* page : h.form->findChildren<ui::TLazyPage*>()) {
+    h.form = std::make_unique<TForm1>(h.services);
+    for (TLazyPage* page : h.form->findChildren<TLazyPage*>()) {
         page->Make();
     }
     h.form->FormCreate();
-    h.splash = std::make_unique<ui::TSplash>();
+    h.splash = std::make_unique<TSplash>();
     h.form->SetSplash(h.splash.get());
     h.form->ShowMainWindow();
 }
@@ -78,7 +78,7 @@ QStringList Seen(Harness& h) {
     const int current = pages->currentIndex();
     for (int k = 1; k <= kNoteCount; ++k) {
         pages->setCurrentIndex(k - 1);
-        const auto* page = h.Find<ui::TNotePage>(QStringLiteral("TabSheet%1").arg(k));
+        const auto* page = h.Find<TNotePage>(QStringLiteral("TabSheet%1").arg(k));
         seen << QStringLiteral("note %1: %2|%3|%4|%5|%6|%7|%8")
                     .arg(k)
                     .arg(page->Titre->text(), page->DatN->text(), page->Edit->text(),
@@ -90,13 +90,13 @@ QStringList Seen(Harness& h) {
     // The option pages as they show when opened (opening the print options refreshes them).
     PageNamed(h, QStringLiteral("TabSheet8"))->Make();
     PageNamed(h, QStringLiteral("TabSheet11"))->Make();
-    const auto* options = h.Find<ui::TConfigurationPage>(QStringLiteral("TabSheet8"));
+    const auto* options = h.Find<TConfigurationPage>(QStringLiteral("TabSheet8"));
     seen << QStringLiteral("options: %1|%2|%3|%4")
                 .arg(options->PanColor->palette().color(QPalette::Button).name(),
                      options->PanFont->font().toString(),
                      options->PanFont->palette().color(QPalette::ButtonText).name())
                 .arg(options->RadioGroup1->ItemIndex());
-    const auto* print = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    const auto* print = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     for (int entry = 0; entry < kNoteCount; ++entry) {
         seen << QStringLiteral("print entry %1: %2").arg(entry).arg(print->ItemText(entry));
     }
@@ -167,7 +167,7 @@ void PagesOnDemandTest::aPageMadeLaterShowsWhatItWouldHaveShown_data() {
     });
     QTest::newRow("a new font and colour for the notes") << TStep([](Harness& h) {
         h.standardDialogs.fontAnswer =
-            platform::TFontChoice{QFont(QStringLiteral("DejaVu Serif"), 11), QColor(Qt::darkBlue)};
+            TFontChoice{QFont(QStringLiteral("DejaVu Serif"), 11), QColor(Qt::darkBlue)};
         h.form->PanFontClick();
         h.standardDialogs.colorAnswer = QColor(Qt::cyan);
         h.form->PanColorClick();
@@ -211,7 +211,7 @@ void PagesOnDemandTest::pagesNeverOpenedAreSavedAsRead() {
     const QStringList read = h.ReadFile(QStringLiteral("Notes.not"));
     h.Start();
 
-    auto* memo = h.form->findChild<ui::TNoteTextEdit*>(QStringLiteral("Memo1"));
+    auto* memo = h.form->findChild<TNoteTextEdit*>(QStringLiteral("Memo1"));
     QTextCursor typing(memo->document());
     typing.movePosition(QTextCursor::End);
     typing.insertText(QStringLiteral("et une de plus"));

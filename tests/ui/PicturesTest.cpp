@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QtTest>
 
-using veltrac::ui::Picture;
+using veltrac::Picture;
 
 namespace {
 

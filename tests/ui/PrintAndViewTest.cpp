@@ -77,7 +77,7 @@ void PrintAndViewTest::printChoice() {
     }
     h.journal.clear();
 
-    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    auto* choice = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     QTest::mouseClick(choice->Button(entry), Qt::LeftButton);
 
     QCOMPARE(ToQt(h.journal), journal);
@@ -94,7 +94,7 @@ void PrintAndViewTest::eachEntryPrintsItsNote() {
     for (int k = 1; k <= 7; ++k) {
         h.Find<QLineEdit>(QStringLiteral("Titre%1").arg(k))->setText(QStringLiteral("T%1").arg(k));
     }
-    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    auto* choice = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     for (int entry = 0; entry <= 7; ++entry) {
         h.printer.jobs.clear();
         QTest::mouseClick(choice->Button(entry), Qt::LeftButton);
@@ -120,7 +120,7 @@ void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
     h.printer.fault = "vector::_M_range_check";
     h.journal.clear();
 
-    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    auto* choice = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     QTest::mouseClick(choice->Button(7), Qt::LeftButton);
 
     // Not its English text, and not as if it were one of the program's own messages.
@@ -133,7 +133,7 @@ void PrintAndViewTest::faultOfTheProgramIsReportedAsOne() {
 void PrintAndViewTest::cancelledChoiceIsNotReopenedByTheSameEntry() {
     Harness h;
     h.Start();
-    auto* choice = h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"));
+    auto* choice = h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"));
     h.printer.copies.reset();
     QTest::mouseClick(choice->Button(2), Qt::LeftButton);
     h.journal.clear();
@@ -174,7 +174,7 @@ void PrintAndViewTest::printedLinesAreTheBuffersDisplayedLines() {
     QVERIFY2(buffer->fontMetrics().horizontalAdvance(line) > buffer->viewport()->width(),
              "the buffer's font is not larger than the note's");
     memo->setPlainText(line);
-    h.Find<ui::TRadioGroup>(QStringLiteral("RadioGroup2"))->SetItemIndex(0);
+    h.Find<TRadioGroup>(QStringLiteral("RadioGroup2"))->SetItemIndex(0);
 
     QCOMPARE(h.printer.jobs.size(), 1u);
     const std::vector<std::string>& printed = h.printer.jobs[0];

@@ -15,7 +15,7 @@
 #include <QtTest>
 
 using namespace veltrac;
-using namespace veltrac::ui;
+using namespace veltrac;
 
 using TChange = std::function<void(QPlainTextEdit&)>;
 Q_DECLARE_METATYPE(TChange)
@@ -90,8 +90,8 @@ std::vector<std::pair<int, int>> LinesOfParagraph(const QString& text, const QFo
 
 // A note area as the note pages make it.
 void SetUpAsOnAPage(QPlainTextEdit& area) {
-    ui::SetUpNoteArea(area);
-    area.setFont(platform::PixelFont(QStringLiteral("Courier New"), 15, true));
+    SetUpNoteArea(area);
+    area.setFont(PixelFont(QStringLiteral("Courier New"), 15, true));
 }
 
 // Paragraphs of every kind, long words among them.
@@ -136,7 +136,7 @@ class TextAreaLinesTest : public QObject {
 
 private slots:
     // The faces the program asks for, as it gets them, whatever fonts the machine has.
-    void initTestCase() { platform::InstallFontSubstitutions(); }
+    void initTestCase() { InstallFontSubstitutions(); }
     void windowsGiveTheLinesOfTheWholeParagraph_data();
     void windowsGiveTheLinesOfTheWholeParagraph();
     void eachCharacterIsLaidOutAboutOnce();
@@ -160,11 +160,10 @@ private slots:
 void TextAreaLinesTest::windowsGiveTheLinesOfTheWholeParagraph_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<int>("width");
-    QTest::newRow("the notes' font")
-        << platform::PixelFont(QStringLiteral("Courier New"), 15, true) << 326;
+    QTest::newRow("the notes' font") << PixelFont(QStringLiteral("Courier New"), 15, true) << 326;
     QTest::newRow("a proportional font, kerned")
-        << platform::PointFont(QStringLiteral("DejaVu Sans"), 11) << 326;
-    QTest::newRow("a narrow area") << platform::PointFont(QStringLiteral("DejaVu Serif"), 14) << 90;
+        << PointFont(QStringLiteral("DejaVu Sans"), 11) << 326;
+    QTest::newRow("a narrow area") << PointFont(QStringLiteral("DejaVu Serif"), 14) << 90;
 }
 
 void TextAreaLinesTest::windowsGiveTheLinesOfTheWholeParagraph() {
@@ -289,10 +288,10 @@ void TextAreaLinesTest::longWordsBrokenAsQtBreaksThem_data() {
 void TextAreaLinesTest::longWordsBrokenAsQtBreaksThem() {
     QFETCH(QString, text);
     const std::pair<QFont, qreal> places[] = {
-        {platform::PixelFont(QStringLiteral("Courier New"), 15, true), 290},
-        {platform::PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
-        {platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
-        {platform::PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
+        {PixelFont(QStringLiteral("Courier New"), 15, true), 290},
+        {PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
+        {PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
+        {PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
     };
     for (const auto& [font, width] : places) {
         const auto expected = QtLines(text, font, width);
@@ -363,7 +362,7 @@ void TextAreaLinesTest::keptLinesFollowEveryChange_data() {
          }},
         {"the font changed",
          [](QPlainTextEdit& area) {
-             area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 8, true));
+             area.setFont(PointFont(QStringLiteral("DejaVu Sans"), 8, true));
          }},
         {"the area narrowed", [](QPlainTextEdit& area) { area.resize(200, 158); }},
         {"a new text", [](QPlainTextEdit& area) { area.setPlainText(LongWord(800)); }},
@@ -418,7 +417,7 @@ void TextAreaLinesTest::onlyChangedParagraphsAreMeasuredAgain() {
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(layout.MeasuredParagraphs(), 201);
 
-    area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    area.setFont(PointFont(QStringLiteral("DejaVu Sans"), 9, true));
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(layout.MeasuredParagraphs(), 401);
 }
@@ -450,7 +449,7 @@ void TextAreaLinesTest::linesWorkedOutAheadOnceDrawn() {
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(layout.MeasuredParagraphs(), 201);
 
-    area.setFont(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    area.setFont(PointFont(QStringLiteral("DejaVu Sans"), 9, true));
     QTRY_COMPARE(layout.MeasuredParagraphs(), 401);
     QVERIFY(DisplayedLines(area) == FreshLines(area));
     QCOMPARE(layout.MeasuredParagraphs(), 401);
@@ -482,12 +481,9 @@ void TextAreaLinesTest::longWordAskedAboutBeforeTheAreaIsShown() {
 
 void TextAreaLinesTest::noteAreaContextKnownWithoutAnArea_data() {
     QTest::addColumn<QFont>("font");
-    QTest::newRow("the options' first font")
-        << platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true);
-    QTest::newRow("a large serif font")
-        << platform::PointFont(QStringLiteral("DejaVu Serif"), 20, true);
-    QTest::newRow("a fixed-width font")
-        << platform::PointFont(QStringLiteral("Courier New"), 11, true);
+    QTest::newRow("the options' first font") << PointFont(QStringLiteral("MS Sans Serif"), 8, true);
+    QTest::newRow("a large serif font") << PointFont(QStringLiteral("DejaVu Serif"), 20, true);
+    QTest::newRow("a fixed-width font") << PointFont(QStringLiteral("Courier New"), 11, true);
 }
 
 // The context worked out for a note whose page is not made yet is the one its area would have
@@ -497,7 +493,7 @@ void TextAreaLinesTest::noteAreaContextKnownWithoutAnArea() {
     const TLineContext computed = NoteAreaContext(font);
     QWidget page;
     auto* area = new TNoteTextEdit(&page);
-    ui::SetUpNoteArea(*area);
+    SetUpNoteArea(*area);
     area->setFont(font);
     const auto compare = [&computed](const TLineContext& actual) {
         QCOMPARE(computed.width, actual.width);
@@ -519,10 +515,10 @@ void TextAreaLinesTest::noteAreaContextKnownWithoutAnArea() {
 // past it, the breaker gives Qt's own lines.
 void TextAreaLinesTest::piecesThatFitAreOneLineAsQtLaysThemOut() {
     const std::pair<QFont, qreal> places[] = {
-        {platform::PixelFont(QStringLiteral("Courier New"), 15, true), 290},
-        {platform::PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
-        {platform::PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
-        {platform::PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
+        {PixelFont(QStringLiteral("Courier New"), 15, true), 290},
+        {PointFont(QStringLiteral("DejaVu Sans"), 11), 290},
+        {PointFont(QStringLiteral("MS Sans Serif"), 8, true), 290},
+        {PointFont(QStringLiteral("DejaVu Serif"), 14), 90},
     };
     const QString text = LongParagraph(400) + LongWord(40);
     QTextOption option;
@@ -549,8 +545,7 @@ void TextAreaLinesTest::piecesThatFitAreOneLineAsQtLaysThemOut() {
 // The lines of a note whose page is not made yet are worked out once for its text at a
 // context, and written out again only after a new text or context.
 void TextAreaLinesTest::unmadeNoteLinesWorkedOutOncePerTextAndContext() {
-    const TLineContext context =
-        NoteAreaContext(platform::PointFont(QStringLiteral("DejaVu Sans"), 9, true));
+    const TLineContext context = NoteAreaContext(PointFont(QStringLiteral("DejaVu Sans"), 9, true));
     const std::vector<std::string> paragraphs = {LongParagraph(300).toStdString(), "", "court",
                                                  LongWord(200).toStdString()};
     TNoteParagraphs note;

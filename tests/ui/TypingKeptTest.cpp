@@ -103,7 +103,7 @@ class TypingKeptTest : public QObject {
 private slots:
     void init() {
         g_refusals = 0;
-        ui::RefusalSound() = &CountRefusal;
+        RefusalSound() = &CountRefusal;
     }
 
     void aNoteKeepsWhatTheFileCanHold_data();
@@ -217,7 +217,7 @@ void TypingKeptTest::aSaveWritesWhatTheFilesCannotHoldAsQuestionMarks() {
     h.Start();
     // A font of another script, chosen in the font dialog: its name cannot be written.
     h.standardDialogs.fontAnswer =
-        platform::TFontChoice{QFont(QStringLiteral("\u6587\u6cc9")), QColor(Qt::black)};
+        TFontChoice{QFont(QStringLiteral("\u6587\u6cc9")), QColor(Qt::black)};
     h.form->PanFontClick();
     h.journal.clear();
 
@@ -297,7 +297,7 @@ void TypingKeptTest::aStopCopyReplacesTheDraft() {
     h.form->Btvalidation1Click();
     QVERIFY(Exists(draft / "Notes.not"));
 
-    const std::filesystem::path copy = ui::SaveOrKeepCopy(*h.form, h.files);
+    const std::filesystem::path copy = SaveOrKeepCopy(*h.form, h.files);
     QVERIFY(Exists(copy / "Notes.not"));
     QVERIFY(!Exists(draft));
 }
@@ -314,7 +314,7 @@ void TypingKeptTest::aCloseWaitsForTheBoxItMet() {
     h.dialogs.answers = {true};
     h.dialogs.whileOpen = [&h, &closedInTheBox] { closedInTheBox = h.form->close(); };
     MainLoop loop;
-    QObject::connect(h.form.get(), &ui::TForm1::Closed, &loop.loop, &QEventLoop::quit);
+    QObject::connect(h.form.get(), &TForm1::Closed, &loop.loop, &QEventLoop::quit);
     loop.Run([&h] { h.Find<QToolButton>(QStringLiteral("SbtsupN1"))->click(); });
 
     // Back in the main loop the close is carried out, with the answered erase saved.

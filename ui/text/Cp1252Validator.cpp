@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -68,4 +68,4 @@ QValidator::State TCp1252Validator::validate(QString& input, int& pos) const {
     return Acceptable;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

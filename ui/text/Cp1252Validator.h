@@ -3,7 +3,7 @@
 #include <QString>
 #include <QValidator>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The one rule for every way text reaches a field whose text goes into the data files (keys,
 // input methods, pastes, drops, the program's own writes): the characters Windows-1252 cannot
@@ -37,4 +37,4 @@ public:
 // refusal of a visible character, and moves `pos` back by what was dropped before it.
 void FilterLineEditInput(QString& input, int& pos);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

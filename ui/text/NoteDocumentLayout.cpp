@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -238,4 +238,4 @@ void TNoteDocumentLayout::MeasureSome() {
     QTimer::singleShot(0, this, &TNoteDocumentLayout::MeasureSome);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

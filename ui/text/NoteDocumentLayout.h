@@ -10,7 +10,7 @@
 
 class QPlainTextEdit;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The document layout of a note area, for notes of any length:
 // - Qt's own layout of a paragraph measures, for each of its lines, the whole word that starts
@@ -76,4 +76,4 @@ private:
     int aheadLast_ = std::numeric_limits<int>::max();
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 void TNoteParagraphs::Set(std::vector<std::string> paragraphs) {
     paragraphs_ = std::move(paragraphs);
@@ -47,4 +47,4 @@ void TNoteParagraphs::WriteLines(const TLineContext& context, std::vector<std::s
     written_ = true;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

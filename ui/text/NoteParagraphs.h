@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The text of a note whose page is not made yet: its paragraphs as the files held them (one a
 // line), and the lines its text area would display, worked out at the first need and kept,
@@ -33,4 +33,4 @@ private:
     int measured_ = 0;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

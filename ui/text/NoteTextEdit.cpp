@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -162,4 +162,4 @@ void TNoteTextEdit::KeepWhatTheFileCanHold(int position, int, int added) {
     }
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

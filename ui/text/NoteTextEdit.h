@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The note text area. Whatever way text comes in (keys, input method, paste, middle-click,
 // drop, a screen reader's edit, the program's own writes), the characters the notes file
@@ -30,4 +30,4 @@ private:
     bool filtering_ = false;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -280,4 +280,4 @@ QString TextOfLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

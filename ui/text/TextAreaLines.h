@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QTextLayout;
 class QTextLine;
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // A note's lines are the lines its text area displays: every paragraph broken where the
 // area wraps it. They are computed from the area's own font, text options and width, so the
@@ -88,4 +88,4 @@ bool LastParagraphDropsItsEnd(QStringView paragraph);
 // The lines of a text: its paragraphs, each broken by `breaker`.
 std::vector<std::string> BreakIntoLines(const QString& text, const TLineBreaker& breaker);
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 namespace {
 
@@ -87,4 +87,4 @@ void TTitleEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace veltrac::ui {
+namespace veltrac {
 
 // The title field: at most `limit` typed characters, and only characters Windows-1252 can
 // hold. A longer title set by the program stays whole; it can be shortened but not grown.
@@ -20,4 +20,4 @@ private:
     int limit_;
 };
 
-}  // namespace veltrac::ui
+}  // namespace veltrac

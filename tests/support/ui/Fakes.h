@@ -32,7 +32,7 @@ namespace veltrac::test {
 // messages, sounds, waits and print jobs together.
 using Journal = std::vector<std::string>;
 
-class FakeDialogs final : public platform::IDialogs {
+class FakeDialogs final : public IDialogs {
 public:
     explicit FakeDialogs(Journal& journal) : journal_(journal) {}
     void ShowError(const std::string& message) override {
@@ -73,7 +73,7 @@ private:
     Journal& journal_;
 };
 
-class FakeSound final : public platform::ISound {
+class FakeSound final : public ISound {
 public:
     explicit FakeSound(Journal& journal) : journal_(journal) {}
     void PlayAsync(const std::string& name) override { journal_.push_back("Sound:" + name); }
@@ -82,7 +82,7 @@ private:
     Journal& journal_;
 };
 
-class FakeShell final : public platform::IShell {
+class FakeShell final : public IShell {
 public:
     explicit FakeShell(Journal& journal) : journal_(journal) {}
     void OpenUrl(const std::string& url) override { journal_.push_back("Open:" + url); }
@@ -91,7 +91,7 @@ private:
     Journal& journal_;
 };
 
-class FakePump final : public platform::IEventPump {
+class FakePump final : public IEventPump {
 public:
     explicit FakePump(Journal& journal) : journal_(journal) {}
     void ProcessEvents() override { journal_.push_back("ProcessEvents"); }
@@ -101,7 +101,7 @@ private:
     Journal& journal_;
 };
 
-class FakeTray final : public platform::ITrayIcon {
+class FakeTray final : public ITrayIcon {
 public:
     explicit FakeTray(Journal& journal) : journal_(journal) {}
     bool IsAvailable() const override { return available; }
@@ -133,7 +133,7 @@ private:
     QString token_;
 };
 
-class FakeActivation final : public platform::IWindowActivation {
+class FakeActivation final : public IWindowActivation {
 public:
     explicit FakeActivation(Journal& journal) : journal_(journal) {}
     void BringUp(QWidget&, const QString& token, const std::function<void()>& bringUp) override {
@@ -145,22 +145,21 @@ private:
     Journal& journal_;
 };
 
-class FakeStandardDialogs final : public platform::IStandardDialogs {
+class FakeStandardDialogs final : public IStandardDialogs {
 public:
     explicit FakeStandardDialogs(Journal& journal) : journal_(journal) {}
     std::optional<QColor> ChooseColor(const QColor& initial, QWidget*) override {
         journal_.push_back("ColorDialog:" + initial.name().toStdString());
         return colorAnswer;
     }
-    std::optional<platform::TFontChoice> ChooseFont(const platform::TFontChoice& initial,
-                                                    QWidget*) override {
+    std::optional<TFontChoice> ChooseFont(const TFontChoice& initial, QWidget*) override {
         journal_.push_back("FontDialog:" + initial.font.family().toStdString() + ":" +
                            std::to_string(initial.font.pointSize()) + ":" +
                            initial.color.name().toStdString());
         return fontAnswer;
     }
     std::optional<QColor> colorAnswer;
-    std::optional<platform::TFontChoice> fontAnswer;
+    std::optional<TFontChoice> fontAnswer;
 
 private:
     Journal& journal_;
@@ -171,7 +170,7 @@ private:
 namespace veltrac::test {
 
 // Delays that run out when the test says so.
-class FakeDelay final : public platform::IDelay {
+class FakeDelay final : public IDelay {
 public:
     explicit FakeDelay(int milliseconds) : milliseconds(milliseconds) {}
     void Start() override { running_ = true; }
@@ -188,9 +187,9 @@ private:
     bool running_ = false;
 };
 
-class FakeDelays final : public platform::IDelays {
+class FakeDelays final : public IDelays {
 public:
-    std::unique_ptr<platform::IDelay> Make(int milliseconds) override {
+    std::unique_ptr<IDelay> Make(int milliseconds) override {
         auto delay = std::make_unique<FakeDelay>(milliseconds);
         made.emplace_back(delay.get());
         return delay;

@@ -50,7 +50,7 @@ Harness::Harness(TLocaleDates locale)
                .helpFolder = dir.path()} {
     // The window measures its text in the faces the program asks for, whatever fonts the
     // machine has: as the program does, its look-alikes stand in for the missing ones.
-    platform::InstallFontSubstitutions();
+    InstallFontSubstitutions();
 }
 
 Harness::~Harness() {
@@ -87,15 +87,15 @@ QStringList Harness::ReadFile(const QString& name) const {
     return lines;
 }
 
-ui::TForm1& Harness::Create() {
-    form = std::make_unique<ui::TForm1>(services);
+TForm1& Harness::Create() {
+    form = std::make_unique<TForm1>(services);
     form->FormCreate();
-    splash = std::make_unique<ui::TSplash>();
+    splash = std::make_unique<TSplash>();
     form->SetSplash(splash.get());
     return *form;
 }
 
-ui::TForm1& Harness::Start() {
+TForm1& Harness::Start() {
     Create();
     form->ShowMainWindow();
     return *form;

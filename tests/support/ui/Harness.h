@@ -31,8 +31,8 @@ public:
     QString Path(const QString& name) const;
 
     // Start-up as the program does it: create the window (FormCreate), the splash window, show.
-    ui::TForm1& Create();
-    ui::TForm1& Start();
+    TForm1& Create();
+    TForm1& Start();
 
     // A control of the window by name. The pages make their controls when first shown: a
     // control not made yet is made, with every page's, as each page would show it if opened.
@@ -41,7 +41,7 @@ public:
         if (T* control = form->findChild<T*>(name)) {
             return control;
         }
-        for (ui::TLazyPage* page : form->findChildren<ui::TLazyPage*>()) {
+        for (TLazyPage* page : form->findChildren<TLazyPage*>()) {
             page->Make();
         }
         return form->findChild<T*>(name);
@@ -62,9 +62,9 @@ public:
     FakeStandardDialogs standardDialogs{journal};
     FakePrintService printer{journal};
     FakeDelays delays;
-    ui::TServices services;
-    std::unique_ptr<ui::TForm1> form;
-    std::unique_ptr<ui::TSplash> splash;
+    TServices services;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TSplash> splash;
 };
 
 // The journal as Qt strings, for comparisons that print well.
