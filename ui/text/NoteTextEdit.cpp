@@ -5,16 +5,13 @@
 #include "ui/text/NoteDocumentLayout.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QValidator>
 
 #include <vector>
 

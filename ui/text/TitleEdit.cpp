@@ -5,17 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QValidator>
-
-#include <vector>
 
 namespace veltrac {
 
