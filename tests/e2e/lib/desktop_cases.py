@@ -225,8 +225,15 @@ Gtk.main()
     def launch(self, entry):
         """The user clicks into the cover, then starts the entry from it."""
         x, y, width, height = self.window.content
-        REAL.click_at(x + width // 2, y + height // 2)
-        check_equal(self.answer(), "clicked", "the click in the cover")
+        # A busy desktop may drop a click of its virtual pointer: the user clicks again.
+        for attempt in range(4):
+            REAL.click_at(x + width // 2, y + height // 2)
+            try:
+                check_equal(self.answer(timeout=5), "clicked", "the click in the cover")
+                break
+            except Failure:
+                if attempt == 3:
+                    raise
         self.process.stdin.write(f"launch {entry}\n")
         self.process.stdin.flush()
         while True:
