@@ -75,11 +75,12 @@ desktop_kill_tree() {
     return 0
 }
 
-# _desktop_wait WHAT PID COMMAND...: wait up to 10 s for COMMAND to succeed while PID lives.
-_desktop_wait() {
-    local what=$1 pid=$2 tries
-    shift 2
-    for ((tries = 0; tries < 100; tries++)); do
+# _desktop_wait_within SECONDS WHAT PID COMMAND...: wait up to SECONDS for COMMAND to succeed
+# while PID lives.
+_desktop_wait_within() {
+    local seconds=$1 what=$2 pid=$3 tries
+    shift 3
+    for ((tries = 0; tries < seconds * 10; tries++)); do
         "$@" && return 0
         if ! kill -0 "$pid" 2>/dev/null; then
             _desktop_log "$what exited at start"
@@ -88,9 +89,14 @@ _desktop_wait() {
         fi
         sleep 0.1
     done
-    _desktop_log "$what was not ready within 10 seconds"
+    _desktop_log "$what was not ready within $seconds seconds"
     _desktop_tail_logs
     return 1
+}
+
+# _desktop_wait WHAT PID COMMAND...: as _desktop_wait_within, for up to 10 s.
+_desktop_wait() {
+    _desktop_wait_within 10 "$@"
 }
 
 # _desktop_need PACKAGES TOOL...: whether every tool is there; names the first missing one and

@@ -45,20 +45,7 @@ _desktop_bus_has_prefix() {
 # _desktop_wait_long WHAT PID COMMAND...: as _desktop_wait, for up to 60 s (a desktop's shell
 # takes several seconds to start on a busy machine).
 _desktop_wait_long() {
-    local what=$1 pid=$2 tries
-    shift 2
-    for ((tries = 0; tries < 600; tries++)); do
-        "$@" && return 0
-        if ! kill -0 "$pid" 2>/dev/null; then
-            _desktop_log "$what exited at start"
-            _desktop_tail_logs
-            return 1
-        fi
-        sleep 0.1
-    done
-    _desktop_log "$what was not ready within 60 seconds"
-    _desktop_tail_logs
-    return 1
+    _desktop_wait_within 60 "$@"
 }
 
 _desktop_own_files() {
