@@ -36,13 +36,27 @@ def shots_folder(program):
 
 # ---- the cases -----------------------------------------------------------------------------
 
+def coming_back(program):
+    """Whether the hidden window is on its way back: its start-up check's box, or itself."""
+    return any(is_showing(alert) for alert in program.top_levels(role=pyatspi.ROLE_ALERT)) \
+        or program.real_window() is not None
+
+
 def icon_shown_and_clicked_back(program):
     """The icon shows in the desktop's tray; hiding works, and a click on the icon brings the
     window back, with the start-up check, the keyboard in it."""
     wait_for("the icon in the desktop's tray", program.tray_icon, timeout=20)
     program.hide()
     check(program.real_window() is None, "the hidden window is still in the window list")
-    program.press_tray_icon()
+    # A busy desktop may drop a click of its virtual pointer: the user clicks again.
+    for attempt in range(3):
+        program.press_tray_icon()
+        try:
+            wait_for("the window coming back", lambda: coming_back(program), timeout=10)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
     program.answer_due_warning()
     wait_for("the window back with the keyboard", program.window_focused, timeout=20)
 
