@@ -117,7 +117,6 @@ void TNotePage::MakeControls() {
             Show(field);
         }
     });
-    connect(&notes_, &TNoteBookController::optionsChanged, this, &TNotePage::ShowOptions);
 
     // Keyboard order; the hidden field is skipped, and page 1 has an order of its own.
     if (note_ == 1) {

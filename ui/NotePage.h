@@ -22,7 +22,7 @@ class TTitleEdit;
 // The controls of one note's page: title, erase button, hidden days-left field, due date and
 // text. The seven pages differ only by their number. The controls are made when the page is
 // first shown (TLazyPage); they then show the note as the book holds it, the text area takes
-// the note's text over, and the page shows each change the controller tells of.
+// the note's text over, and the page shows each change of its note the controller tells of.
 class TNotePage : public TLazyPage {
     Q_OBJECT
 public:
@@ -33,6 +33,9 @@ public:
 
     // The note's text as its area displays it, one entry a line (the page must be made).
     std::vector<std::string> Lines() const;
+    // Gives the text area the book's colour and font (the page must be made): the one place
+    // the note areas take them, when made and from the window's ChargerOptionsNotes.
+    void ShowOptions();
     // Null until the page is made.
     TTitleEdit* Titre = nullptr;
     QToolButton* Sbtsup = nullptr;
@@ -46,8 +49,6 @@ protected:
 private:
     // Shows the book's value of a field without the fields' change handlers.
     void Show(TNoteField field);
-    // The note areas' colour and font, from the book's options.
-    void ShowOptions();
 
     int note_;
     TNoteBookController& notes_;

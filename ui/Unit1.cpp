@@ -147,8 +147,11 @@ void TForm1::FormCreate() {
             TabSheet10->ShowFileLines(std::move(read.notesBuffer));
         });
     });
-    // The notes' colour and font (ChargerOptionsNotes) apply as soon as they are read (the
-    // pages follow the book), also when reading failed.
+    // The notes' colour and font, also when reading failed; then each new choice of them.
+    // Followed only from here, so that what the read changed is applied once, here.
+    ChargerOptionsNotes();
+    connect(&notes_, &TNoteBookController::optionsChanged, this, &TForm1::ChargerOptionsNotes,
+            Qt::UniqueConnection);
     const std::optional<std::string>& settingsError = services_.files.SettingsError();
     const std::vector<TUnreadDate>& unreadDates = services_.files.UnreadDates();
     // A settings file that could not be read is a failed reading too, reported after the
@@ -170,6 +173,14 @@ void TForm1::FormCreate() {
     services_.tray.Install(windowIcon(), QString::fromUtf8(kInfobulleIcone));
     // What the window now holds is what the files hold: typing from here on is unsaved.
     draft_->Saved();
+}
+
+void TForm1::ChargerOptionsNotes() {
+    for (TNotePage* page : pages_) {
+        if (page->Made()) {
+            page->ShowOptions();
+        }
+    }
 }
 
 void TForm1::FormShow() {

@@ -83,6 +83,9 @@ public:
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
     void FormCreate();
+    // Gives the note text areas the book's colour and font: at start right after the files
+    // are read, then at each new choice. A page made later takes them the same way.
+    void ChargerOptionsNotes();
     // The start-up check, run each time the window comes up.
     void FormShow();
 
