@@ -148,6 +148,7 @@ int RunApplication(int argc, char** argv) {
 
     TForm1 form(services);
     dialogs.SetOwner(&form);
+    printer.SetDialogOwner(&form);
     // Being told to stop ends the program in whatever state it is (the start-up's own boxes
     // included), saved, or with a copy of the notes kept when the save fails.
     const auto stop = [&form, &files] { SaveAndEnd(form, files); };

@@ -33,14 +33,14 @@ ISoundPlayer* TOnDemandLoader::SoundPlayer() {
     return sound_.get();
 }
 
-IPrintService& TOnDemandLoader::PrintService() {
+IPrintService& TOnDemandLoader::PrintService(QWidget* dialogOwner) {
     if (!print_) {
         const auto create = reinterpret_cast<TCreatePrintService>(Resolve(kCreatePrintService));
         if (!create) {
             // Only a damaged installation gets here: say which file is wrong.
             throw EPrintError(library_.errorString().toStdString());
         }
-        print_.reset(create());
+        print_.reset(create(dialogOwner));
     }
     return *print_;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace veltrac {
 class ISoundPlayer;
 }
@@ -22,8 +24,9 @@ public:
 
     // The sound player, or nullptr when the module cannot be loaded.
     ISoundPlayer* SoundPlayer();
-    // The print service; raises EPrintError when the module cannot be loaded.
-    IPrintService& PrintService();
+    // The print service, its dialog over `dialogOwner` (the window given at the first request
+    // stays the dialog's for the run); raises EPrintError when the module cannot be loaded.
+    IPrintService& PrintService(QWidget* dialogOwner);
 
 private:
     QFunctionPointer Resolve(const char* name);
@@ -37,15 +40,18 @@ private:
 class TOnDemandPrintService final : public IPrintService {
 public:
     explicit TOnDemandPrintService(TOnDemandLoader& loader) : loader_(loader) {}
-    std::optional<int> ChoosePrinter(QWidget* parent) override {
-        return loader_.PrintService().ChoosePrinter(parent);
+    // The window the print dialog belongs to.
+    void SetDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
+    std::optional<int> ChoosePrinter() override {
+        return loader_.PrintService(dialogOwner_).ChoosePrinter();
     }
     void PrintJob(const std::vector<std::string>& lines) override {
-        loader_.PrintService().PrintJob(lines);
+        loader_.PrintService(dialogOwner_).PrintJob(lines);
     }
 
 private:
     TOnDemandLoader& loader_;
+    QWidget* dialogOwner_ = nullptr;
 };
 
 }  // namespace veltrac

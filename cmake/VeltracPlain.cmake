@@ -1,7 +1,10 @@
 # Plain C++ libraries: standard C++ (with the C library's POSIX calls), no Qt. Such a library gets the project root as its
 # only include folder and may link only other plain libraries of the tree, so a Qt header in
 # its sources fails to compile; the check at the end of configuring makes a Qt library (or any
-# other) added to its link line, or an extra include folder, fail the configure.
+# other) added to its link line, an extra include folder, or a Qt name in the sources and
+# headers of its folder (VeltracPlainSources.cmake) fail the configure.
+
+include(${CMAKE_CURRENT_LIST_DIR}/VeltracPlainSources.cmake)
 
 # veltrac_plain_library(NAME SOURCES...): a static plain library.
 function(veltrac_plain_library name)
@@ -33,6 +36,9 @@ function(veltrac_check_plain_libraries)
             message(FATAL_ERROR
                 "${name} is plain C++: its only include folder is the project root, not ${includes}")
         endif()
+        get_target_property(folder ${name} SOURCE_DIR)
+        file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.h" "${folder}/*.cpp")
+        veltrac_check_plain_sources(${name} "${sources}")
     endforeach()
 endfunction()
 

@@ -40,7 +40,9 @@ VeltracCreateSoundPlayer() {
     return new veltrac::TSoundEffectPlayer;
 }
 
-extern "C" __attribute__((visibility("default"))) veltrac::IPrintService*
-VeltracCreatePrintService() {
-    return new veltrac::TQtPrintService;
+extern "C" __attribute__((visibility("default"))) veltrac::IPrintService* VeltracCreatePrintService(
+    QWidget* dialogOwner) {
+    auto* service = new veltrac::TQtPrintService;
+    service->SetDialogOwner(dialogOwner);
+    return service;
 }

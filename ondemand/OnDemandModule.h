@@ -5,6 +5,8 @@
 // Support). The program loads it from beside its executable at the first alarm or the first
 // print, so that neither those libraries nor their set-up cost anything at start.
 
+class QWidget;
+
 namespace veltrac {
 class IPrintService;
 class ISoundPlayer;
@@ -15,10 +17,11 @@ namespace veltrac {
 // The module's file name without its ".so", as QLibrary takes it.
 inline constexpr const char* kModuleName = "Veltrac-ondemand";
 
-// The module's two entry points, by C name; each returns a new object the caller owns.
+// The module's two entry points, by C name; each returns a new object the caller owns. The
+// print service's dialog belongs to the window given.
 inline constexpr const char* kCreateSoundPlayer = "VeltracCreateSoundPlayer";
 inline constexpr const char* kCreatePrintService = "VeltracCreatePrintService";
 using TCreateSoundPlayer = ISoundPlayer* (*)();
-using TCreatePrintService = IPrintService* (*)();
+using TCreatePrintService = IPrintService* (*)(QWidget* dialogOwner);
 
 }  // namespace veltrac

@@ -61,13 +61,13 @@ QPrinter& TQtPrintService::Printer() {
     return *printer_;
 }
 
-std::optional<int> TQtPrintService::ChoosePrinter(QWidget* parent) {
+std::optional<int> TQtPrintService::ChoosePrinter() {
     // Checked first: without a printer the dialog would offer nothing to choose.
     if (!platform_.HasPrinter()) {
         throw EPrintError(std::string(kAucuneImprimante));
     }
     QPrinter& printer = Printer();
-    if (!platform_.ExecDialog(printer, parent)) {
+    if (!platform_.ExecDialog(printer, dialogOwner_)) {
         return std::nullopt;
     }
     const int copies = printer.copyCount();

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QPrinter;
+class QWidget;
 
 namespace veltrac {
 
@@ -30,13 +31,17 @@ public:
     explicit TQtPrintService(TPrintPlatform platform = TPrintPlatform::Desktop());
     ~TQtPrintService() override;
 
-    std::optional<int> ChoosePrinter(QWidget* parent) override;
+    // The window the print dialog belongs to (none: a window of its own).
+    void SetDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
+
+    std::optional<int> ChoosePrinter() override;
     void PrintJob(const std::vector<std::string>& lines) override;
 
     QPrinter& Printer();
 
 private:
     TPrintPlatform platform_;
+    QWidget* dialogOwner_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
 };
 

@@ -147,8 +147,7 @@ void TForm1::PrintThroughBuffer(const std::vector<std::string>& lines) {
     const std::vector<std::string> printed = DisplayedLines(*buffer);
     bool clearSelection = false;
     RunHandler([&] {
-        clearSelection =
-            RunPrintCommand(services_.printer, this, printed) == TPrintChoiceAfter::Clear;
+        clearSelection = RunPrintCommand(services_.printer, printed) == TPrintChoiceAfter::Clear;
     });
     // A print choice never made has no selection to clear.
     if (clearSelection && TabSheet11->Made()) {

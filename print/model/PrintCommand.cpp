@@ -2,9 +2,8 @@
 
 namespace veltrac {
 
-TPrintChoiceAfter RunPrintCommand(IPrintService& service, QWidget* parent,
-                                  const std::vector<std::string>& lines) {
-    const std::optional<int> copies = service.ChoosePrinter(parent);
+TPrintChoiceAfter RunPrintCommand(IPrintService& service, const std::vector<std::string>& lines) {
+    const std::optional<int> copies = service.ChoosePrinter();
     if (!copies) {
         return TPrintChoiceAfter::Keep;
     }

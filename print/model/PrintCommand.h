@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace veltrac {
 
 // What becomes of the print choice's selection once the command returns.
@@ -18,7 +16,6 @@ enum class TPrintChoiceAfter {
 // The print command over the lines of the print buffer: the dialog, then one job per copy.
 // A service error propagates after the jobs already ended; the caller then keeps the
 // selection, as it does on Keep.
-TPrintChoiceAfter RunPrintCommand(IPrintService& service, QWidget* parent,
-                                  const std::vector<std::string>& lines);
+TPrintChoiceAfter RunPrintCommand(IPrintService& service, const std::vector<std::string>& lines);
 
 }  // namespace veltrac

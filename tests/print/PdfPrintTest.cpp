@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <optional>
 
 namespace veltrac {
 namespace {
@@ -77,9 +79,7 @@ public:
     TOneFilePerJob(TQtPrintService& service, QString folder)
         : service_(service), folder_(std::move(folder)) {}
 
-    std::optional<int> ChoosePrinter(QWidget* parent) override {
-        return service_.ChoosePrinter(parent);
-    }
+    std::optional<int> ChoosePrinter() override { return service_.ChoosePrinter(); }
     void PrintJob(const Lines& lines) override {
         files << folder_ + QString("/job-%1.pdf").arg(files.size() + 1);
         service_.Printer().setOutputFileName(files.back());
@@ -193,7 +193,7 @@ private slots:
         TQtPrintService service(
             {[] { return false; }, [&](QPrinter&, QWidget*) { return dialogShown = true; }});
         try {
-            service.ChoosePrinter(nullptr);
+            service.ChoosePrinter();
             QFAIL("no error raised");
         } catch (const EPrintError& e) {
             QCOMPARE(QString::fromStdString(e.Message()),
@@ -202,10 +202,31 @@ private slots:
         QVERIFY(!dialogShown);
     }
 
+    // The dialog is the window's, so the desktop keeps it over the window and the window
+    // waits for it.
+    void dialogBelongsToTheWindowItIsGiven() {
+        QWidget window;
+        const struct {
+            const char* name;
+            QWidget* owner;
+        } cases[] = {{"no window given", nullptr}, {"the program's window", &window}};
+        for (const auto& c : cases) {
+            std::optional<QWidget*> shownOver;  // the dialog's parent, once it is shown
+            TQtPrintService service({[] { return true; },
+                                     [&](QPrinter&, QWidget* parent) {
+                                         shownOver = parent;
+                                         return false;
+                                     }});
+            service.SetDialogOwner(c.owner);
+            QVERIFY2(!service.ChoosePrinter(), c.name);
+            QVERIFY2(shownOver && *shownOver == c.owner, c.name);
+        }
+    }
+
     void cancelledDialogPrintsNothing() {
         TQtPrintService service({[] { return true; }, [](QPrinter&, QWidget*) { return false; }});
         TOneFilePerJob jobs(service, dir_.path());
-        QCOMPARE(RunPrintCommand(jobs, nullptr, {"x"}), TPrintChoiceAfter::Keep);
+        QCOMPARE(RunPrintCommand(jobs, {"x"}), TPrintChoiceAfter::Keep);
         QVERIFY(jobs.files.isEmpty());
     }
 
@@ -248,7 +269,7 @@ private slots:
             }
             dialog->accept();
         });
-        const std::optional<int> copies = service.ChoosePrinter(nullptr);
+        const std::optional<int> copies = service.ChoosePrinter();
         QVERIFY(copiesFound);
         QCOMPARE(copies, std::optional<int>(3));
         QCOMPARE(service.Printer().copyCount(), 1);
@@ -271,7 +292,7 @@ private slots:
                                  }});
         TOneFilePerJob jobs(service, dir_.path());
 
-        QCOMPARE(RunPrintCommand(jobs, nullptr, lines), TPrintChoiceAfter::Clear);
+        QCOMPARE(RunPrintCommand(jobs, lines), TPrintChoiceAfter::Clear);
 
         QCOMPARE(jobs.files.size(), 3);
         // The printer itself is never asked for copies.

@@ -18,7 +18,7 @@ public:
     int dialogs = 0;
     std::vector<Lines> jobs;
 
-    std::optional<int> ChoosePrinter(QWidget*) override {
+    std::optional<int> ChoosePrinter() override {
         ++dialogs;
         if (failDialog) {
             throw EPrintError(std::string(kAucuneImprimante));
@@ -53,7 +53,7 @@ TEST(PrintCommand, JobsAndSelection) {
         SCOPED_TRACE(c.name);
         TFakePrintService service;
         service.answer = c.answer;
-        EXPECT_EQ(RunPrintCommand(service, nullptr, kBuffer), c.after);
+        EXPECT_EQ(RunPrintCommand(service, kBuffer), c.after);
         EXPECT_EQ(service.dialogs, 1);
         ASSERT_EQ(service.jobs.size(), c.jobs);
         for (const Lines& job : service.jobs) {
@@ -66,7 +66,7 @@ TEST(PrintCommand, ServiceErrorsEndTheCommand) {
     TFakePrintService noPrinter;
     noPrinter.failDialog = true;
     try {
-        RunPrintCommand(noPrinter, nullptr, kBuffer);
+        RunPrintCommand(noPrinter, kBuffer);
         ADD_FAILURE() << "no error raised";
     } catch (const EPrintError& e) {
         EXPECT_EQ(e.Message(), "Aucune imprimante n'est disponible");
@@ -77,7 +77,7 @@ TEST(PrintCommand, ServiceErrorsEndTheCommand) {
     TFakePrintService failing;
     failing.answer = 3;
     failing.failAtJob = 2;
-    EXPECT_THROW(RunPrintCommand(failing, nullptr, kBuffer), EPrintError);
+    EXPECT_THROW(RunPrintCommand(failing, kBuffer), EPrintError);
     EXPECT_EQ(failing.jobs.size(), 1u);
 }
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     };
     veltrac::TQtPrintService service(platform);
     try {
-        veltrac::RunPrintCommand(service, nullptr, veltrac::ComposerToutesNotes(f.book));
+        veltrac::RunPrintCommand(service, veltrac::ComposerToutesNotes(f.book));
     } catch (const veltrac::EUserError& e) {
         std::cerr << "print_spool_driver: " << e.Message() << "\n";
         return 1;

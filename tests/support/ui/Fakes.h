@@ -211,7 +211,7 @@ public:
 class FakePrintService final : public IPrintService {
 public:
     explicit FakePrintService(Journal& journal) : journal_(journal) {}
-    std::optional<int> ChoosePrinter(QWidget*) override {
+    std::optional<int> ChoosePrinter() override {
         journal_.push_back("PrintDialog");
         if (failure) {
             throw EPrintError(*failure);
