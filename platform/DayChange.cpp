@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -71,7 +72,7 @@ void TDayChangeWatcher::Start() {
     }
     // The zone may have changed while the window was shown.
     ::tzset();
-    Arm();
+    Arm(std::time(nullptr));
     notifier_->setEnabled(true);
 }
 
@@ -105,13 +106,14 @@ void TDayChangeWatcher::ZoneFolderChanged() {
     }
     // The C library reads the zone again only when asked; midnight moves with it.
     ::tzset();
-    Arm();
+    Arm(std::time(nullptr));
     emit DayMayHaveChanged();
 }
 
-void TDayChangeWatcher::Arm() {
+void TDayChangeWatcher::Arm(std::time_t from) {
+    dayStart_ = NextDayStart(from);
     itimerspec at{};
-    at.it_value.tv_sec = NextDayStart(std::time(nullptr));
+    at.it_value.tv_sec = dayStart_;
     ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr);
 }
 
@@ -119,10 +121,15 @@ void TDayChangeWatcher::Expired() {
     // The count of expirations, or ECANCELED when the clock was set: either way the day may
     // have changed, and the next midnight is to be found again.
     std::uint64_t expirations = 0;
-    if (::read(fd_, &expirations, sizeof expirations) < 0 && errno == EAGAIN) {
+    const ssize_t got = ::read(fd_, &expirations, sizeof expirations);
+    if (got < 0 && errno == EAGAIN) {
         return;
     }
-    Arm();
+    // Run out: the day waited for has begun, even if time() does not say so yet. Its seconds
+    // lag behind the timer by up to a clock tick, and the midnight just passed would be waited
+    // for again, at once, over and over.
+    const std::time_t now = std::time(nullptr);
+    Arm(got > 0 ? std::max(now, dayStart_) : now);
     emit DayMayHaveChanged();
 }
 

@@ -40,11 +40,13 @@ public:
     void Stop() override;
 
 private:
-    void Arm();
+    // Sets the timer for the first day start after `from`.
+    void Arm(std::time_t from);
     void Expired();
     void ZoneFolderChanged();
 
     int fd_ = -1;
+    std::time_t dayStart_ = 0;  // what the timer is set for
     QSocketNotifier* notifier_ = nullptr;
     // The zone file's folder: the file itself is usually a link replaced by a new one.
     QByteArray zoneFolder_;

@@ -1,14 +1,19 @@
-// What reaches the program from the system rather than from its window: stop signals, a
-// change of the system's time zone, the loss of the display.
+// What reaches the program from the system rather than from its window: stop signals,
+// midnight, a change of the system's time zone, the loss of the display.
 #include "platform/DayChange.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Termination.h"
 
+#include <unistd.h>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <thread>
 
 using namespace veltrac;
@@ -19,6 +24,7 @@ class SystemEventsTest : public QObject {
 private slots:
     void stopSignalsNeverBlockTheirHandler();
     void aNewTimeZoneMovesMidnight();
+    void midnightWakesOnceAndTheNextIsWaitedFor();
     void displayLossMessages_data();
     void displayLossMessages();
     void displayLossSavesOnTheEventLoopsThread();
@@ -70,6 +76,111 @@ void SystemEventsTest::aNewTimeZoneMovesMidnight() {
     copied.write("TZif");
     copied.close();
     QTRY_VERIFY(changed.count() >= 2);
+    days.Stop();
+}
+
+namespace {
+
+// What the kernel says of this process's timer on the wall clock set for a moment and
+// cancelled when the clock is set: the seconds until it runs out, -1 without one, or -2 with
+// more than one.
+double DayTimerLeft() {
+    double left = -1;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = fds.filePath(fd).toLocal8Bit();
+        if (::readlink(link.constData(), target, sizeof target - 1) < 0 ||
+            qstrcmp(target, "anon_inode:[timerfd]") != 0) {
+            continue;
+        }
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QString text = QString::fromLatin1(info.readAll());
+        const auto flags =
+            QRegularExpression(QStringLiteral("settime flags:\\s*(\\d+)")).match(text);
+        const auto value =
+            QRegularExpression(QStringLiteral("it_value: \\((\\d+), (\\d+)\\)")).match(text);
+        if (!flags.hasMatch() || flags.captured(1).toInt(nullptr, 8) != 3 || !value.hasMatch()) {
+            continue;
+        }
+        if (left != -1) {
+            return -2;
+        }
+        left = value.captured(1).toDouble() + value.captured(2).toDouble() / 1e9;
+    }
+    return left;
+}
+
+// A time zone of its own for the process, whose next midnight is a second or two away,
+// for as long as it lives.
+class ZoneWithMidnightSoon {
+public:
+    ZoneWithMidnightSoon() : saved_(qgetenv("TZ")) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        midnight_ = now.tv_sec + 2;
+        // Local time is midnight_ + east, a whole number of days; POSIX zones count west.
+        long east = (24 * 3600 - midnight_ % (24 * 3600)) % (24 * 3600);
+        if (east > 12 * 3600) {
+            east -= 24 * 3600;
+        }
+        const long west = -east;
+        const long size = west < 0 ? -west : west;
+        qputenv("TZ", QStringLiteral("VEL%1%2:%3:%4")
+                          .arg(west < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                          .arg(size / 3600, 2, 10, QLatin1Char('0'))
+                          .arg(size / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(size % 60, 2, 10, QLatin1Char('0'))
+                          .toLatin1());
+        ::tzset();
+    }
+    ~ZoneWithMidnightSoon() {
+        if (saved_.isNull()) {
+            qunsetenv("TZ");
+        } else {
+            qputenv("TZ", saved_);
+        }
+        ::tzset();
+    }
+    std::time_t Midnight() const { return midnight_; }
+
+private:
+    QByteArray saved_;
+    std::time_t midnight_ = 0;
+};
+
+}  // namespace
+
+void SystemEventsTest::midnightWakesOnceAndTheNextIsWaitedFor() {
+    // On the real clock, at a real midnight: once it has passed, the seconds that time() gives
+    // still show the day before for up to a clock tick.
+    TDayChangeWatcher days;
+    QSignalSpy changed(&days, &IDayChangeWatcher::DayMayHaveChanged);
+    std::optional<ZoneWithMidnightSoon> zone;
+    double first = -1;
+    // Set for the zone's midnight, unless this test was held up until it had come.
+    for (int tries = 0; tries < 5 && !(first > 0 && first <= 2); ++tries) {
+        days.Stop();
+        zone.emplace();
+        days.Start();
+        first = DayTimerLeft();
+    }
+    QVERIFY2(first > 0 && first <= 2, qPrintable(QString::number(first)));
+
+    QVERIFY(changed.wait(5000));
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    QVERIFY(now.tv_sec >= zone->Midnight());
+    // Set for the next midnight, a day later: not for the one just passed.
+    const double next = DayTimerLeft();
+    QVERIFY2(next > 24 * 3600 - 60 && next <= 24 * 3600, qPrintable(QString::number(next)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
     days.Stop();
 }
 

@@ -854,7 +854,8 @@ class Program:
         return self.folder.parent / "data-home"
 
     def environment(self, now, extra_env=None):
-        """The environment the program is started with: the desktop's, the clock at `now`."""
+        """The environment the program is started with: the desktop's, the clock at `now`,
+        these variables added (one given as None is taken out)."""
         env = dict(os.environ)
         # Qt picks its platform from the session, as in a user's: the X server here, or the
         # Wayland compositor (XDG_SESSION_TYPE=wayland, WAYLAND_DISPLAY, no DISPLAY).
@@ -880,7 +881,7 @@ class Program:
         env.pop("XDG_ACTIVATION_TOKEN", None)
         env.pop("DESKTOP_STARTUP_ID", None)
         env.update(extra_env or {})
-        return env
+        return {name: value for name, value in env.items() if value is not None}
 
     def _launch(self, now, log_path, extra_env=None):
         env = self.environment(now, extra_env)
