@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace veltrac {
 
@@ -30,10 +29,42 @@ QString TooltipOfHint(const QString& hint) {
     return tip;
 }
 
+namespace {
+
+// The blanks around a caption's line breaks (ASCII white space). Read by hand: a regular
+// expression would load its engine at start for the toolbar's hints.
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'));
+}
+
+bool IsLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+}  // namespace
+
 QString SpokenText(const QString& shown) {
-    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]\\s*"));
-    QString spoken = shown;
-    spoken.replace(breaks, QStringLiteral(" "));
+    // A run of blanks holding a line break is read as one space; other runs stay as they are.
+    QString spoken;
+    spoken.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size();) {
+        if (!IsBlank(shown[i])) {
+            spoken += shown[i++];
+            continue;
+        }
+        qsizetype end = i;
+        bool breaks = false;
+        while (end < shown.size() && IsBlank(shown[end])) {
+            breaks = breaks || IsLineBreak(shown[end]);
+            ++end;
+        }
+        if (breaks) {
+            spoken += QLatin1Char(' ');
+        } else {
+            spoken += QStringView(shown).sliced(i, end - i);
+        }
+        i = end;
+    }
     return spoken.trimmed();
 }
 

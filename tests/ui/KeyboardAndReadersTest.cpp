@@ -2,6 +2,7 @@
 #include "Harness.h"
 
 #include "dateedit/EzDateEdit.h"
+#include "ui/NameAndHint.h"
 #include "ui/RadioGroup.h"
 #include "ui/WindowAccessibility.h"
 
@@ -58,6 +59,8 @@ private slots:
     void tabNeverReachesHiddenControls();
     void theKeyboardIsAlwaysSeen();
     void controlsAreNamedAsAPersonReadsThem();
+    void brokenCaptionsAreReadAsOneLine_data();
+    void brokenCaptionsAreReadAsOneLine();
     void chosenReminderShowsAClearDotOnTheExactColours();
 };
 
@@ -343,6 +346,32 @@ void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
         }
         QVERIFY2(Spoken(widget) != widget->objectName(), qPrintable(widget->objectName()));
     }
+}
+
+void KeyboardAndReadersTest::brokenCaptionsAreReadAsOneLine_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("one line") << QStringLiteral("Options") << QStringLiteral("Options");
+    QTest::newRow("break and indent")
+        << QStringLiteral("Cacher dans\r     la barre") << QStringLiteral("Cacher dans la barre");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a b");
+    QTest::newRow("blanks on both sides")
+        << QStringLiteral("a  \t\r\n  b") << QStringLiteral("a b");
+    QTest::newRow("each break apart") << QStringLiteral("a\rb\nc") << QStringLiteral("a b c");
+    QTest::newRow("runs without a break stay")
+        << QStringLiteral("a  b\tc") << QStringLiteral("a  b\tc");
+    QTest::newRow("form feed and vertical tab are blanks")
+        << QStringLiteral("a\v\n\fb") << QStringLiteral("a b");
+    QTest::newRow("no-break space is kept")
+        << QStringLiteral("a\u00a0\rb") << QStringLiteral("a\u00a0 b");
+    QTest::newRow("breaks at the ends") << QStringLiteral("\r\n a \n") << QStringLiteral("a");
+    QTest::newRow("nothing") << QString() << QString();
+}
+
+void KeyboardAndReadersTest::brokenCaptionsAreReadAsOneLine() {
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpokenText(shown), spoken);
 }
 
 void KeyboardAndReadersTest::chosenReminderShowsAClearDotOnTheExactColours() {
