@@ -8,7 +8,7 @@ bool StatusNotifierHostThere(const TStatusNotifierFacts& facts) {
 }
 
 bool StatusNotifierHeld(const TStatusNotifierFacts& facts) {
-    return StatusNotifierHostThere(facts) && facts.registered && facts.listed;
+    return StatusNotifierHostThere(facts) && facts.registered && facts.listed && facts.readByHost;
 }
 
 bool IsStatusNotifierHostName(const QString& name) {

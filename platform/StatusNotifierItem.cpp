@@ -10,10 +10,13 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QGuiApplication>
 #include <QImage>
 #include <QList>
+#include <QMetaProperty>
 #include <QtEndian>
+#include <algorithm>
 #include <utility>
 
 namespace veltrac {
@@ -146,6 +149,8 @@ const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kWatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
+const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
@@ -161,8 +166,7 @@ QDBusMessage WatcherCall(const QString& interface, const QString& method) {
 }
 
 QDBusMessage WatcherProperty(const QString& name) {
-    QDBusMessage get =
-        WatcherCall(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage get = WatcherCall(kPropertiesInterface, QStringLiteral("Get"));
     get << kWatcherInterface << name;
     return get;
 }
@@ -234,10 +238,11 @@ signals:
 
 // The icon as an object on the bus. Only Activate, the host's left press, does something.
 // There is no menu: an empty one stands in the Menu property, which some hosts require before
-// they show an item at all.
-class TStatusNotifierItem final : public QObject {
+// they show an item at all. Its messages are handled here rather than by Qt's export, so that
+// the program sees who reads the properties: the read of a host is what says it shows the
+// icon.
+class TStatusNotifierItem final : public QDBusVirtualObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ Category)
     Q_PROPERTY(QString Id READ Id)
     Q_PROPERTY(QString Title READ Title)
@@ -251,7 +256,7 @@ class TStatusNotifierItem final : public QObject {
 
 public:
     TStatusNotifierItem(const QIcon& icon, const QString& tooltip, QObject* parent)
-        : QObject(parent), pixmaps_(PixmapsOf(icon)), tooltip_(tooltip) {}
+        : QDBusVirtualObject(parent), pixmaps_(PixmapsOf(icon)), tooltip_(tooltip) {}
 
     QString Category() const { return QStringLiteral("ApplicationStatus"); }
     QString Id() const { return QGuiApplication::applicationName(); }
@@ -268,19 +273,121 @@ public:
     // The token of the press that comes next, once.
     QString TakeToken() { return std::exchange(token_, QString()); }
 
-public slots:
-    void Activate(int, int) { emit Activated(); }
-    void SecondaryActivate(int, int) {}
-    void ContextMenu(int, int) {}
-    void Scroll(int, const QString&) {}
-    // Plasma's host sends the compositor's activation token for the press it is about to
-    // report: with it the window may come to the front with the keyboard.
-    void ProvideXdgActivationToken(const QString& token) { token_ = token; }
+    QString introspect(const QString&) const override {
+        QString xml = QStringLiteral("<interface name=\"%1\">\n").arg(kItemInterface);
+        const QMetaObject* meta = metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            xml += QStringLiteral("  <property name=\"%1\" type=\"%2\" access=\"read\"/>\n")
+                       .arg(QLatin1String(property.name()),
+                            QLatin1String(QDBusMetaType::typeToSignature(property.metaType())));
+        }
+        for (const TItemMethod& method : kItemMethods) {
+            xml += QStringLiteral("  <method name=\"%1\">\n").arg(QLatin1String(method.name));
+            for (const char* type = method.signature; *type != 0; ++type) {
+                xml += QStringLiteral("    <arg type=\"%1\" direction=\"in\"/>\n")
+                           .arg(QLatin1Char(*type));
+            }
+            xml += QStringLiteral("  </method>\n");
+        }
+        return xml + QStringLiteral("</interface>\n");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.type() != QDBusMessage::MethodCallMessage) {
+            return false;
+        }
+        const QString interface = message.interface();
+        if (interface == kPropertiesInterface) {
+            connection.send(PropertiesAnswer(message));
+            return true;
+        }
+        if (!interface.isEmpty() && interface != kItemInterface) {
+            return false;  // Introspectable and Peer: Qt answers them
+        }
+        for (const TItemMethod& method : kItemMethods) {
+            if (message.member() == QLatin1String(method.name) &&
+                message.signature() == QLatin1String(method.signature)) {
+                Call(message.member(), message.arguments());
+                connection.send(message.createReply());
+                return true;
+            }
+        }
+        connection.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                                 QStringLiteral("No method %1(%2) on the icon")
+                                                     .arg(message.member(), message.signature())));
+        return true;
+    }
 
 signals:
     void Activated();
+    // A connection (its unique name) read the icon's properties.
+    void Read(const QString& reader);
 
 private:
+    struct TItemMethod {
+        const char* name;
+        const char* signature;
+    };
+    static constexpr TItemMethod kItemMethods[] = {{"Activate", "ii"},
+                                                   {"SecondaryActivate", "ii"},
+                                                   {"ContextMenu", "ii"},
+                                                   {"Scroll", "is"},
+                                                   {"ProvideXdgActivationToken", "s"}};
+
+    void Call(const QString& method, const QVariantList& arguments) {
+        if (method == QLatin1String("Activate")) {
+            emit Activated();
+        } else if (method == QLatin1String("ProvideXdgActivationToken")) {
+            // Plasma's host sends the compositor's activation token for the press it is about
+            // to report: with it the window may come to the front with the keyboard.
+            token_ = arguments.value(0).toString();
+        }
+    }
+
+    QDBusMessage PropertiesAnswer(const QDBusMessage& message) {
+        const QVariantList arguments = message.arguments();
+        const QString member = message.member();
+        const bool ours = arguments.value(0).toString().isEmpty() ||
+                          arguments.value(0).toString() == kItemInterface;
+        if (member == QLatin1String("Set") && message.signature() == QLatin1String("ssv")) {
+            return message.createErrorReply(QDBusError::PropertyReadOnly,
+                                            QStringLiteral("The icon's properties are read-only"));
+        }
+        const bool getAll =
+            member == QLatin1String("GetAll") && message.signature() == QLatin1String("s");
+        const bool get =
+            member == QLatin1String("Get") && message.signature() == QLatin1String("ss");
+        if (!getAll && !get) {
+            return message.createErrorReply(
+                QDBusError::UnknownMethod,
+                QStringLiteral("No method %1(%2)").arg(member, message.signature()));
+        }
+        if (!ours) {
+            return message.createErrorReply(
+                QDBusError::UnknownInterface,
+                QStringLiteral("No interface %1 on the icon").arg(arguments.value(0).toString()));
+        }
+        const QMetaObject* meta = metaObject();
+        QVariantMap values;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (getAll || arguments.value(1).toString() == QLatin1String(property.name())) {
+                values.insert(QLatin1String(property.name()), property.read(this));
+            }
+        }
+        if (get && values.isEmpty()) {
+            return message.createErrorReply(
+                QDBusError::UnknownProperty,
+                QStringLiteral("No property %1 on the icon").arg(arguments.value(1).toString()));
+        }
+        emit Read(message.service());
+        if (getAll) {
+            return message.createReply(QVariant::fromValue(values));
+        }
+        return message.createReply(QVariant::fromValue(QDBusVariant(values.first())));
+    }
+
     const TIconPixmaps pixmaps_;
     const QString tooltip_;
     QString token_;
@@ -325,12 +432,15 @@ void TStatusNotifierPath::Watch() {
     if (QDBusConnectionInterface* daemon = bus.interface()) {
         for (const QString& name : daemon->registeredServiceNames().value()) {
             if (IsStatusNotifierHostName(name)) {
-                hostNames_.insert(name);
+                const QString owner = daemon->serviceOwner(name).value();
+                if (!owner.isEmpty()) {
+                    hostOwners_.insert(name, owner);
+                }
             }
         }
     }
-    facts_.hostNames = static_cast<int>(hostNames_.size());
-    facts_.hostNamesSeen = !hostNames_.isEmpty();
+    facts_.hostNames = static_cast<int>(hostOwners_.size());
+    facts_.hostNamesSeen = !hostOwners_.isEmpty();
     // Waited for, so that the icon goes the right way from the start.
     AskHosts(true);
 }
@@ -342,6 +452,8 @@ void TStatusNotifierPath::AskHosts(bool wait) {
     if (wait) {
         const QDBusMessage reply = bus.call(get, QDBus::Block, kStartAnswerMs);
         facts_.watcher = reply.type() == QDBusMessage::ReplyMessage;
+        // The answer comes from the watcher's own connection.
+        watcherOwner_ = facts_.watcher ? reply.service() : QString();
         TakeHostsAnswer(facts_.watcher &&
                         reply.arguments().value(0).value<QDBusVariant>().variant().toBool());
         return;
@@ -409,11 +521,13 @@ void TStatusNotifierPath::WatcherOwnerChanged(const QString&, const QString&,
     ++registration_;
     registering_ = 0;
     facts_.watcher = !newOwner.isEmpty();
+    watcherOwner_ = newOwner;
     facts_.hostRegistered = false;
     facts_.registered = false;
     facts_.listed = false;
     facts_.refused = false;
-    facts_.hostNamesSeen = !hostNames_.isEmpty();
+    facts_.hostNamesSeen = !hostOwners_.isEmpty();
+    UpdateRead();
     if (facts_.watcher) {
         AskHosts(false);
     }
@@ -422,13 +536,20 @@ void TStatusNotifierPath::WatcherOwnerChanged(const QString&, const QString&,
 
 void TStatusNotifierPath::NameOwnerChanged(const QString& name, const QString&,
                                            const QString& newOwner) {
+    if (name.startsWith(u':')) {
+        // A connection left: what it read no longer counts.
+        if (newOwner.isEmpty() && readers_.remove(name) && UpdateRead()) {
+            emit Changed();
+        }
+        return;
+    }
     if (!IsStatusNotifierHostName(name)) {
         return;
     }
     if (newOwner.isEmpty()) {
-        hostNames_.remove(name);
+        hostOwners_.remove(name);
     } else {
-        hostNames_.insert(name);
+        hostOwners_.insert(name, newOwner);
         facts_.hostNamesSeen = true;
         // A new host may show what an earlier one dropped.
         facts_.refused = false;
@@ -436,8 +557,34 @@ void TStatusNotifierPath::NameOwnerChanged(const QString& name, const QString&,
     HostNamesChanged();
 }
 
+void TStatusNotifierPath::ItemRead(const QString& reader) {
+    readers_.insert(reader);
+    if (UpdateRead()) {
+        emit Changed();
+    }
+}
+
+bool TStatusNotifierPath::UpdateRead() {
+    bool read = false;
+    for (const QString& reader : std::as_const(readers_)) {
+        read = read || reader == watcherOwner_ ||
+               std::find(hostOwners_.cbegin(), hostOwners_.cend(), reader) != hostOwners_.cend();
+    }
+    if (read == facts_.readByHost) {
+        return false;
+    }
+    if (!read && facts_.registered && facts_.listed) {
+        // The host that showed the icon went while its watcher still lists it: as dropped,
+        // until the watcher or its hosts change.
+        facts_.refused = true;
+    }
+    facts_.readByHost = read;
+    return true;
+}
+
 void TStatusNotifierPath::HostNamesChanged() {
-    facts_.hostNames = static_cast<int>(hostNames_.size());
+    UpdateRead();
+    facts_.hostNames = static_cast<int>(hostOwners_.size());
     if (showing_ && HostPresent() && !facts_.registered && registering_ == 0) {
         Register();
     }
@@ -485,13 +632,14 @@ void TStatusNotifierPath::Show(const QIcon& icon, const QString& tooltip) {
             // start-up check may wait for the user).
             connect(item_, &TStatusNotifierItem::Activated, this, &ITrayPath::LeftButtonPressed,
                     Qt::QueuedConnection);
+            connect(item_, &TStatusNotifierItem::Read, this, &TStatusNotifierPath::ItemRead);
         }
         if (menu_ == nullptr) {
             menu_ = new TEmptyMenu(this);
         }
         constexpr auto kExport =
             QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots;
-        if (!connection.isConnected() || !connection.registerObject(kItemPath, item_, kExport) ||
+        if (!connection.isConnected() || !connection.registerVirtualObject(kItemPath, item_) ||
             !connection.registerObject(kMenuPath, menu_,
                                        kExport | QDBusConnection::ExportAllSignals)) {
             CloseConnection();
@@ -514,6 +662,9 @@ void TStatusNotifierPath::Register() {
     call << connection.baseService();
     const std::uint64_t attempt = ++registration_;
     registering_ = attempt;
+    // Only what the hosts read of this registration counts.
+    readers_.clear();
+    UpdateRead();
     auto* pending = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this, attempt](QDBusPendingCallWatcher* answered) {
@@ -545,6 +696,8 @@ void TStatusNotifierPath::CloseConnection() {
     registering_ = 0;
     facts_.registered = false;
     facts_.listed = false;
+    readers_.clear();
+    UpdateRead();
     service_.clear();
     if (connectionName_.isEmpty()) {
         return;

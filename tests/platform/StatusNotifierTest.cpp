@@ -28,6 +28,15 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kHostName = QStringLiteral("org.kde.StatusNotifierHost-4242");
 
+// A host's first question to an item: all its properties.
+QDBusMessage ReadItem(const QString& item) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        item.section(u'/', 0, 0), u'/' + item.section(u'/', 1),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    call << QStringLiteral("org.kde.StatusNotifierItem");
+    return call;
+}
+
 // A panel's watcher: lists the items registered with it until told to drop them, and says a
 // host is registered as long as the test wants, whether or not a host's name is on the bus.
 // It runs in a thread of its own, as a panel does in a process of its own: the icon's first
@@ -46,6 +55,9 @@ public:
 
     bool hostRegistered = true;
     std::atomic<bool> listAtOnce = true;  // lists an item as it registers; else at List()
+    // Reads an item's properties as it registers, as a watcher that is its own host does
+    // (GNOME's, XFCE's, sway's bar); Plasma's, apart from its panel, never does.
+    std::atomic<bool> readsItems = true;
 
     Q_INVOKABLE void List() {
         items_ = pending_;
@@ -76,6 +88,9 @@ public slots:
         if (listAtOnce) {
             List();
         }
+        if (readsItems) {
+            bus_.asyncCall(ReadItem(item));
+        }
     }
     void RegisterStatusNotifierHost(const QString&) {}
 
@@ -94,9 +109,19 @@ private:
     QStringList pending_;
 };
 
+// Who reads the icon once it is registered.
+enum class TReader {
+    Nobody,
+    Watcher,         // the watcher, on its own connection
+    Stranger,        // a program that is no host
+    Host,            // a host, from the connection that holds its name
+    HostBeforeName,  // a host that reads first and takes its name afterwards
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(veltrac::TStatusNotifierFacts)
+Q_DECLARE_METATYPE(TReader)
 
 class StatusNotifierTest : public QObject {
     Q_OBJECT
@@ -114,12 +139,18 @@ private slots:
     void hostNameGoneWhileTheWatcherStays();
     void droppedByTheHost();
     void watcherThatIsItsOwnHost();
+    void heldOnceAHostReadsIt_data();
+    void heldOnceAHostReadsIt();
     void whatTheHostsRead();
 
 private:
     // A panel's host: its own name on the bus, on a connection of its own.
     void StartHost();
     void StopHost();
+    // The host reads the icon from that connection, its name taken or not yet; the read is
+    // answered when this returns.
+    void HostReads(const QString& item, bool named);
+    void TakeHostName();
     // Installs the icon on a new path, waited for until the host holds it.
     std::unique_ptr<TStatusNotifierPath> HeldIcon();
 
@@ -143,21 +174,26 @@ void StatusNotifierTest::heldRule_data() {
     QTest::addColumn<bool>("hostThere");
     QTest::addColumn<bool>("held");
     using F = TStatusNotifierFacts;
-    // watcher, host registered, host names, names seen, registered, listed, refused
-    QTest::newRow("held: listed, with a host of its own name")
-        << F{true, true, 1, true, true, true, false} << true << true;
+    // watcher, host registered, host names, names seen, registered, listed, read by a host,
+    // refused
+    QTest::newRow("held: listed and read, with a host of its own name")
+        << F{true, true, 1, true, true, true, true, false} << true << true;
     QTest::newRow("registered, not listed yet")
-        << F{true, true, 1, true, true, false, false} << true << false;
+        << F{true, true, 1, true, true, false, true, false} << true << false;
+    QTest::newRow("listed, not read by a host yet")
+        << F{true, true, 1, true, true, true, false, false} << true << false;
     QTest::newRow("dropped by the host")
-        << F{true, true, 1, true, true, false, true} << false << false;
+        << F{true, true, 1, true, true, false, true, true} << false << false;
     QTest::newRow("the panel gone, its watcher saying a host is there")
-        << F{true, true, 0, true, true, true, false} << false << false;
-    QTest::newRow("a watcher that is its own host, taken at its word")
-        << F{true, true, 0, false, true, true, false} << true << true;
+        << F{true, true, 0, true, true, true, true, false} << false << false;
+    QTest::newRow("a watcher that is its own host and read the icon")
+        << F{true, true, 0, false, true, true, true, false} << true << true;
+    QTest::newRow("a lone watcher listing what no host read: the panel gone before the program")
+        << F{true, true, 0, false, true, true, false, false} << true << false;
     QTest::newRow("a watcher without a host")
-        << F{true, false, 0, false, true, true, false} << false << false;
+        << F{true, false, 0, false, true, true, true, false} << false << false;
     QTest::newRow("a host's name and no watcher")
-        << F{false, false, 1, true, false, false, false} << false << false;
+        << F{false, false, 1, true, false, false, false, false} << false << false;
 }
 
 void StatusNotifierTest::heldRule() {
@@ -204,7 +240,8 @@ void StatusNotifierTest::initTestCase() {
 }
 
 void StatusNotifierTest::init() {
-    if (QTest::currentDataTag() != nullptr) {
+    const QLatin1String function(QTest::currentTestFunction());
+    if (function == QLatin1String("heldRule") || function == QLatin1String("listsItem")) {
         return;  // the rule's tables need no bus
     }
     watcherBus_ = std::make_unique<QDBusConnection>(
@@ -259,9 +296,25 @@ void StatusNotifierTest::cleanupTestCase() {
 }
 
 void StatusNotifierTest::StartHost() {
+    HostReads(QString(), true);
+}
+
+void StatusNotifierTest::HostReads(const QString& item, bool named) {
     const QString name = QStringLiteral("host-%1").arg(++hosts_);
     QDBusConnection host = QDBusConnection::connectToBus(address_, name);
-    QVERIFY(host.registerService(kHostName));
+    QVERIFY(host.isConnected());
+    if (named) {
+        QVERIFY(host.registerService(kHostName));
+    }
+    if (!item.isEmpty()) {
+        QDBusPendingCall read = host.asyncCall(ReadItem(item));
+        QTRY_VERIFY_WITH_TIMEOUT(read.isFinished(), 10000);
+        QVERIFY(!read.isError());
+    }
+}
+
+void StatusNotifierTest::TakeHostName() {
+    QVERIFY(QDBusConnection(QStringLiteral("host-%1").arg(hosts_)).registerService(kHostName));
 }
 
 void StatusNotifierTest::StopHost() {
@@ -333,6 +386,58 @@ void StatusNotifierTest::watcherThatIsItsOwnHost() {
     QVERIFY(!path->HostPresent());
 }
 
+void StatusNotifierTest::heldOnceAHostReadsIt_data() {
+    QTest::addColumn<TReader>("reader");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("nobody: a lone watcher, its panel gone before the program")
+        << TReader::Nobody << false;
+    QTest::newRow("another program") << TReader::Stranger << false;
+    QTest::newRow("the watcher, as its own host") << TReader::Watcher << true;
+    QTest::newRow("a host, on its named connection") << TReader::Host << true;
+    QTest::newRow("a host that takes its name after reading") << TReader::HostBeforeName << true;
+}
+
+void StatusNotifierTest::heldOnceAHostReadsIt() {
+    QFETCH(TReader, reader);
+    QFETCH(bool, held);
+    watcher_->readsItems = reader == TReader::Watcher;
+    auto path = std::make_unique<TStatusNotifierPath>();
+    path->Watch();
+    // No host's name on the bus: the watcher is taken at its word, and the icon goes to it.
+    QVERIFY(path->HostPresent());
+    path->Show(QIcon(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(path->Facts().listed, 10000);
+    const QString item = watcher_->Registered().last();
+    if (reader == TReader::Stranger) {
+        QCOMPARE(CallItem(item, QStringLiteral("org.freedesktop.DBus.Properties"),
+                          QStringLiteral("GetAll"), {kItemInterface})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+    } else if (reader == TReader::Host || reader == TReader::HostBeforeName) {
+        HostReads(item, reader == TReader::Host);
+        if (reader == TReader::HostBeforeName) {
+            QVERIFY(!path->Shown());
+            TakeHostName();
+        }
+    } else if (reader == TReader::Watcher) {
+        QTRY_VERIFY_WITH_TIMEOUT(path->Facts().readByHost, 10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(path->Shown(), held, 10000);
+    QVERIFY(path->HostPresent());
+    if (!held) {
+        // The panel comes back and reads what its watcher lists: the icon is shown.
+        HostReads(item, true);
+        QTRY_VERIFY_WITH_TIMEOUT(path->Shown(), 10000);
+    }
+    if (reader == TReader::Watcher) {
+        return;  // its host goes only with it
+    }
+    // The panel dies, its watcher still listing the icon: shown nowhere, as if dropped.
+    StopHost();
+    QTRY_VERIFY_WITH_TIMEOUT(!path->HostPresent(), 10000);
+    QVERIFY(!path->Shown());
+}
+
 void StatusNotifierTest::whatTheHostsRead() {
     StartHost();
     auto path = HeldIcon();
@@ -365,6 +470,49 @@ void StatusNotifierTest::whatTheHostsRead() {
              QStringLiteral("ApplicationStatus"));
     QCOMPARE(properties.value(QStringLiteral("Status")).toString(), QStringLiteral("Active"));
     QVERIFY(!properties.value(QStringLiteral("Id")).toString().isEmpty());
+    // One property at a time, as sway's bar reads them; nothing may be written.
+    const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+    const QDBusMessage tip = CallItem(item, propertiesInterface, QStringLiteral("Get"),
+                                      {kItemInterface, QStringLiteral("ToolTip")});
+    QCOMPARE(tip.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(tip.signature(), QStringLiteral("v"));
+    const QDBusArgument tipValue =
+        tip.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+    QCOMPARE(tipValue.currentSignature(), QStringLiteral("(sa(iiay)ss)"));
+    QString tipIcon, tipTitle, tipText;
+    tipValue.beginStructure();
+    tipValue >> tipIcon;
+    tipValue.beginArray();
+    while (!tipValue.atEnd()) {
+        tipValue.beginStructure();
+        qint32 side = 0;
+        QByteArray argb;
+        tipValue >> side >> side >> argb;
+        tipValue.endStructure();
+    }
+    tipValue.endArray();
+    tipValue >> tipTitle >> tipText;
+    tipValue.endStructure();
+    QCOMPARE(tipTitle, QStringLiteral("Montrer Veltrac v1.1 !"));
+    QCOMPARE(CallItem(item, propertiesInterface, QStringLiteral("Get"),
+                      {kItemInterface, QStringLiteral("NoSuchProperty")})
+                 .errorName(),
+             QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
+    QCOMPARE(CallItem(item, propertiesInterface, QStringLiteral("Set"),
+                      {kItemInterface, QStringLiteral("Status"),
+                       QVariant::fromValue(QDBusVariant(QStringLiteral("Passive")))})
+                 .errorName(),
+             QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
+    // What a bus browser shows: the properties with their types, and the methods.
+    const QDBusMessage description =
+        CallItem(item, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                 QStringLiteral("Introspect"), {});
+    QCOMPARE(description.type(), QDBusMessage::ReplyMessage);
+    const QString xml = description.arguments().value(0).toString();
+    QVERIFY2(xml.contains(QStringLiteral(
+                 "<property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>")),
+             qPrintable(xml));
+    QVERIFY2(xml.contains(QStringLiteral("<method name=\"Activate\">")), qPrintable(xml));
 
     // A left press, with the token the host gives first: reported once, the token taken once.
     QSignalSpy pressed(path.get(), &ITrayPath::LeftButtonPressed);

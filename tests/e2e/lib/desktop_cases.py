@@ -160,6 +160,22 @@ def panel_killed_while_hidden(program):
     program.hide_refused()
 
 
+def panel_stopped_before_start(program):
+    """The panel is stopped before the program starts, the tray's watcher staying and still
+    saying a host is there: the window may not hide, with the message that says why. The panel
+    starts again: the icon shows in its tray, hiding works and a click on the icon brings the
+    window back. Restarts the program."""
+    program.stop()
+    REAL.stop_panel()
+    try:
+        program.start_with_a_due_note({2: ["Rendez-vous"]})
+        hide_refused_without_tray(program)
+    finally:
+        # The cases after this one need the panel, whatever came of this one.
+        REAL.start_panel(program.pid_file.parent)
+    icon_shown_and_clicked_back(program)
+
+
 def launcher_entry(program):
     """An applications-menu entry named after the program's app id, whose command starts it as
     the tests do; returns its path."""
@@ -298,7 +314,8 @@ def screenshot(program, name):
     program.screenshot(shots_folder(program) / f"{name}.png")
 
 
-# The cases after which the desktop has no tray any more.
+# The cases after which the desktop has no tray any more. A case that takes the panel away
+# and brings it back (panel_stopped_before_start) is not one of them: it runs before these.
 FINAL_CASES = ("panel_killed_while_hidden", "tray_turned_off_while_hidden")
 
 
@@ -354,5 +371,6 @@ def run_cases(cases, pending=(), notes=None):
 
 __all__ = ["run_cases", "icon_shown_and_clicked_back", "minimised_then_icon",
            "hide_refused_without_tray", "box_centred_over_window", "splash_answers",
-           "calendar_below_field", "panel_killed_while_hidden", "launcher_start_raises",
+           "calendar_below_field", "panel_killed_while_hidden", "panel_stopped_before_start",
+           "launcher_start_raises",
            "screenshot", "Path", "SPLASH_TEXT"]

@@ -459,6 +459,29 @@ class Plasma:
     def kill_panel(self):
         os.kill(int(os.environ["DESKTOP_PANEL_PID"]), signal.SIGKILL)
 
+    @staticmethod
+    def _host_named(pid):
+        return dbus.SessionBus().name_has_owner(f"org.kde.StatusNotifierHost-{pid}")
+
+    def stop_panel(self):
+        """Stops plasmashell as a user or a crash at login may: kded5, where the tray's watcher
+        lives, stays and still says a host is registered."""
+        pid = int(os.environ["DESKTOP_PANEL_PID"])
+        os.kill(pid, signal.SIGTERM)
+        wait("plasmashell to stop", lambda: not self._host_named(pid) and self.panel() is None)
+
+    def start_panel(self, pid_dir):
+        """Starts plasmashell again, as the session does after a crash; its process id goes
+        into pid_dir, and becomes the panel's."""
+        log = open(DESKTOP_DIR / "plasmashell-again.log", "ab")
+        process = subprocess.Popen(["plasmashell", "--no-respawn"], stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        (Path(pid_dir) / "plasmashell-again.pid").write_text(str(process.pid))
+        os.environ["DESKTOP_PANEL_PID"] = str(process.pid)
+        wait("plasmashell's tray host", lambda: self._host_named(process.pid)
+             and self.panel() is not None, 60)
+
 
 # ---- XFCE on an X server -------------------------------------------------------------------
 
