@@ -104,7 +104,8 @@ def hide_before_midnight(program, clock, service, recorder):
             runs_out = (before + left, after + left)
             due = (set_at + lead, after + lead)
             check(runs_out[0] <= due[1] + 0.05 and due[0] <= runs_out[1] + 0.05,
-                  f"the watch of the days runs out in {left:.2f} s, {lead} s before midnight")
+                  f"the watch of the days runs out in {left:.2f} s, not at the program's "
+                  f"midnight, {lead} s after its clock was set")
             return notified, sound_from
         # Set for the next midnight: the program's clock reached this one before its window
         # was hidden, or the watch has run out already. Again, on the day before, once an
