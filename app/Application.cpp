@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DraftKeeper.h"
 #include "app/HiddenDueWarning.h"
 #include "app/OnDemandServices.h"
 #include "app/StopSave.h"
@@ -29,6 +30,7 @@
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "platform/WindowActivation.h"
+#include "ui/NotesSaver.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/WindowAccessibility.h"
@@ -40,6 +42,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace veltrac {
@@ -149,15 +152,19 @@ int RunApplication(int argc, char** argv) {
     TForm1 form(services);
     dialogs.SetOwner(&form);
     printer.SetDialogOwner(&form);
+    // Typing not saved yet waits in a draft, which a later start makes a recovery copy of.
+    const std::unique_ptr<TDraftKeeper> draft = KeepDraftOf(form, files, delays);
+    TNotesSaver& saver = form.Saver();
     // Being told to stop ends the program in whatever state it is (the start-up's own boxes
     // included), saved, or with a copy of the notes kept when the save fails.
-    const auto stop = [&form, &files] { SaveAndEnd(form, files); };
+    const auto stop = [&saver, &files] { SaveAndEnd(saver, files); };
     QObject::connect(&termination, &TTerminationWatcher::StopRequested, &form, stop);
     // The desktop session asks for the data at each of its checkpoints, not only at logout:
     // saved the same way, and the program goes on as it was. The end of the session follows
     // as its quit, or as a stop signal.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form, &files](QSessionManager&) { SaveOrKeepCopyInRecovery(form, files); });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &form,
+        [&saver, &files](QSessionManager&) { SaveOrKeepCopyInRecovery(saver, files); });
     // With the display gone nothing can be shown or asked any more, and Qt ends the process:
     // the program saves first, as for a stop.
     TDisplayLossGuard displayLoss(stop);
@@ -174,9 +181,9 @@ int RunApplication(int argc, char** argv) {
     // not closed, and the notes are saved on the way out instead.
     bool closed = false;
     QObject::connect(&form, &TForm1::Closed, &form, [&closed] { closed = true; });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &form, &files] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&closed, &saver, &files] {
         if (!closed) {
-            SaveOrKeepCopyInRecovery(form, files);
+            SaveOrKeepCopyInRecovery(saver, files);
         }
     });
     QObject::connect(&instance, &TSingleInstance::ComeUpRequested, &form, &TForm1::ComeUp);

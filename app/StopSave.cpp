@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "core/Recovery.h"
 #include "platform/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/NotesSaver.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -30,24 +30,22 @@ void LogNotices(TFileSession& files) {
 
 }  // namespace
 
-std::filesystem::path SaveOrKeepCopy(TForm1& form, TFileSession& files) {
+std::filesystem::path SaveOrKeepCopy(TNotesSaver& saver, TFileSession& files) {
     try {
-        form.SaveNotesAndSettings();
+        saver.Save();
         LogNotices(files);
         return {};
     } catch (const std::exception& e) {
         LogNotices(files);
         Log(e.what());
     }
-    const std::filesystem::path copy = files.KeepRecoveryCopy(form.Book());
-    // The copy holds the latest typing: a draft would only tell it twice.
-    form.KeptElsewhere();
-    return copy;
+    // The copy holds the latest typing: the draft goes (keptElsewhere).
+    return saver.KeepCopy();
 }
 
-bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files) {
+bool SaveOrKeepCopyInRecovery(TNotesSaver& saver, TFileSession& files) {
     try {
-        const std::filesystem::path copy = SaveOrKeepCopy(form, files);
+        const std::filesystem::path copy = SaveOrKeepCopy(saver, files);
         if (!copy.empty()) {
             Log("notes kept in " + copy.string());
         }
@@ -58,8 +56,8 @@ bool SaveOrKeepCopyInRecovery(TForm1& form, TFileSession& files) {
     }
 }
 
-void SaveAndEnd(TForm1& form, TFileSession& files) {
-    const int status = SaveOrKeepCopyInRecovery(form, files) ? 0 : 1;
+void SaveAndEnd(TNotesSaver& saver, TFileSession& files) {
+    const int status = SaveOrKeepCopyInRecovery(saver, files) ? 0 : 1;
     std::fflush(nullptr);
     // Whatever loop or box is running: nothing is left to do, and unwinding nested loops
     // would only give them a chance to show more.

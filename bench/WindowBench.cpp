@@ -120,7 +120,7 @@ void BM_FirstSaveLargeBook(benchmark::State& state) {
         state.PauseTiming();
         auto w = std::make_unique<TLargeWindow>(static_cast<std::size_t>(state.range(0)));
         state.ResumeTiming();
-        w->h.form->SaveNotesAndSettings();
+        w->h.form->Saver().Save();
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -137,14 +137,14 @@ BENCHMARK(BM_FirstSaveLargeBook)
 // before: only the paragraph typed into is laid out again.
 void BM_SaveAfterTyping(benchmark::State& state) {
     TLargeWindow w(static_cast<std::size_t>(state.range(0)));
-    w.h.form->SaveNotesAndSettings();
+    w.h.form->Saver().Save();
     QTextCursor typing(w.memo->document());
     typing.movePosition(QTextCursor::EndOfBlock);
     for (auto _ : state) {
         state.PauseTiming();
         typing.insertText(QStringLiteral("a"));
         state.ResumeTiming();
-        w.h.form->SaveNotesAndSettings();
+        w.h.form->Saver().Save();
     }
 }
 BENCHMARK(BM_SaveAfterTyping)

@@ -1,5 +1,5 @@
-// The main window's life (creation, start-up, showing, hiding to the tray, closing and
-// saving), the operations the due-date flows ask of it, the note pages and the due-notes
+// The main window's life (creation, start-up, showing, hiding to the tray, closing; its saver
+// and its closer do the saving and decide the closes), the note pages and the due-notes
 // list. Its controls are built in Unit1Controls.cpp; the toolbar's page commands, the pages
 // they open, printing and the help are in Unit1ToolbarPages.cpp.
 #include "ui/Unit1.h"
@@ -20,7 +20,6 @@
 #include "ui/BufferPage.h"
 #include "ui/CommonControls.h"
 #include "ui/ConfigurationPage.h"
-#include "ui/DraftKeeper.h"
 #include "ui/DueFlowsWindow.h"
 #include "ui/DueList.h"
 #include "ui/DueListPanel.h"
@@ -29,16 +28,17 @@
 #include "ui/NameAndHint.h"
 #include "ui/NoteArea.h"
 #include "ui/NotePage.h"
+#include "ui/NotesSaver.h"
 #include "ui/OptionsPage.h"
 #include "ui/Pictures.h"
 #include "ui/RadioGroup.h"
 #include "ui/Unit2.h"
 #include "ui/ViewPage.h"
+#include "ui/WindowCloser.h"
 #include "ui/text/NoteTextEdit.h"
 #include "ui/text/TextAreaLines.h"
 #include "ui/text/TitleEdit.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -48,8 +48,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QThread>
-#include <QTimer>
 #include <QWindow>
 #include <optional>
 
@@ -67,25 +65,10 @@ constexpr const char* kPasDeZoneDeNotification =
     "Veltrac ne peut pas se cacher : ce bureau n'a pas de zone de notification, et la fenêtre "
     "ne pourrait plus être rappelée.";
 constexpr const char* kInfobulleIcone = "Montrer Veltrac v1.1 !";
-constexpr const char* kFermerQuandMeme =
-    "Fermer Veltrac quand même ? Vos notes et vos réglages seront gardés dans le dossier %s, "
-    "d'où vous pourrez les reprendre.";
-constexpr const char* kNotesGardees =
-    "Vos notes et vos réglages ont été gardés dans le dossier :\r%s";
 constexpr const char* kNoteAEcheance = "Note à échéance";
-constexpr const char* kCaracteresRemplaces =
-    "Certains caractères ne peuvent pas être enregistrés dans les fichiers de Veltrac : ils y "
-    "ont été remplacés par « ? ».";
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// Whether a loop other than the main one runs (a box, a dialog, the calendar, a menu), or a
-// modal window is up: the main loop is not where the program stands.
-bool InNestedLoop() {
-    return QThread::currentThread()->loopLevel() > 1 ||
-           QApplication::activeModalWidget() != nullptr;
 }
 
 }  // namespace
@@ -97,6 +80,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
       dateEdits_{services.dates.Clock(), services.dates.Locale(),
                  [this](const std::string& message) { services_.dialogs.ShowError(message); }},
       notes_(services.dates),
+      saver_(std::make_unique<TNotesSaver>(notes_, services.files, services.dialogs)),
       colorDialogColor_(Qt::black),
       fontDialogFont_{PointFont(QString::fromUtf8(kPoliceNomInitiale), kPoliceTailleInitiale),
                       ToQColor(clWindowText)} {
@@ -117,9 +101,7 @@ TForm1::TForm1(TServices& services, QWidget* parent)
     FollowBook();
     flows_ = std::make_unique<TDueFlowsWindow>(services_, notes_, *PanListe,
                                                [this] { SaveForValidation(); });
-    draft_ = std::make_unique<TDraftKeeper>(
-        services_.files, [this] { return UnsavedState(); }, services_.delays);
-    connect(&notes_, &TNoteBookController::edited, draft_.get(), &TDraftKeeper::Edited);
+    closer_ = std::make_unique<TWindowCloser>(*this, *saver_, services_.dialogs);
 
     connect(&services_.tray, &ITrayIcon::LeftButtonPressed, this, &TForm1::TrayIconNotify);
     // A panel that crashes, restarts or drops the icon while the window is hidden would leave
@@ -172,7 +154,7 @@ void TForm1::FormCreate() {
     }
     services_.tray.Install(windowIcon(), QString::fromUtf8(kInfobulleIcone));
     // What the window now holds is what the files hold: typing from here on is unsaved.
-    draft_->Saved();
+    saver_->StartedFromFiles();
 }
 
 void TForm1::ChargerOptionsNotes() {
@@ -258,32 +240,16 @@ void TForm1::SbtMinimiserClick() {
         services_.dialogs.ShowMessage(kPasDeZoneDeNotification);
         return;
     }
-    // Now rather than once hidden: in the tray the program wakes for nothing.
-    draft_->WriteNow();
+    // What waits to be kept is kept before the window hides.
+    emit GoingToTray();
     hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (InNestedLoop()) {
-        CloseWhenFree();
+    if (!closer_->MayClose()) {
         return;
     }
-    closeWaiting_ = false;
-    if (!closeUnsaved_) {
-        if (const auto error = RunForUser([this] { SaveNotesAndSettings(); })) {
-            // Shown once this close is over: a box inside it would stand in the way of the next
-            // close, which would then be taken as done.
-            QTimer::singleShot(0, this, [this, message = *error] {
-                TellOtherVersions();
-                services_.dialogs.ShowError(message);
-                OfferToCloseWithACopy();
-            });
-            return;
-        }
-    }
-    TellOtherVersions();
-    TellReplacedCharacters();
     services_.tray.Remove();
     if (help_) {
         help_->close();
@@ -303,63 +269,8 @@ void TForm1::changeEvent(QEvent* event) {
     }
 }
 
-void TForm1::OfferToCloseWithACopy() {
-    const std::filesystem::path& root = services_.files.RecoveryRoot();
-    // Without a folder to keep them in, closing would lose the notes: the window stays.
-    if (root.empty()) {
-        return;
-    }
-    std::string question = kFermerQuandMeme;
-    question.replace(question.find("%s"), 2, root.string());
-    if (!services_.dialogs.Confirm(question)) {
-        return;
-    }
-    std::filesystem::path copy;
-    if (!RunHandler([this, &copy] { copy = services_.files.KeepRecoveryCopy(Book()); })) {
-        return;
-    }
-    // The copy holds the latest typing: a draft would only tell it twice.
-    KeptElsewhere();
-    std::string where = kNotesGardees;
-    where.replace(where.find("%s"), 2, copy.string());
-    services_.dialogs.ShowMessage(where);
-    closeUnsaved_ = true;
-    close();
-}
-
 void TForm1::CloseWhenFree() {
-    if (closeWaiting_) {
-        return;
-    }
-    closeWaiting_ = true;
-    // Looked at each time the program is about to wait for events: no timer, no polling.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-            &TForm1::CloseIfFree, Qt::UniqueConnection);
-}
-
-void TForm1::CloseIfFree() {
-    if (!closeWaiting_ || InNestedLoop()) {
-        return;
-    }
-    disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-               &TForm1::CloseIfFree);
-    // An event of the main loop, not a step of the dispatcher's wait.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (closeWaiting_) {
-                close();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-TUnsavedState TForm1::UnsavedState() const {
-    return notes_.UnsavedState();
-}
-
-void TForm1::KeptElsewhere() {
-    draft_->Discard();
+    closer_->CloseWhenFree();
 }
 
 // ---- saving ---------------------------------------------------------------------------
@@ -369,33 +280,14 @@ void TForm1::SaveForValidation() {
     // the program, and with large notes filling that page costs as much as the save itself.
     std::vector<std::string> lines;
     try {
-        lines = SaveNotesAndSettings();
+        lines = saver_->Save();
     } catch (const std::exception&) {
-        TellOtherVersions();
+        saver_->TellOtherVersions();
         throw;
     }
     TabSheet10->ShowFileLines(std::move(lines));
-    TellOtherVersions();
-    TellReplacedCharacters();
-}
-
-std::vector<std::string> TForm1::SaveNotesAndSettings() {
-    std::vector<std::string> lines = services_.files.Save(Book(), &replacedInLastSave_);
-    draft_->Saved();
-    return lines;
-}
-
-void TForm1::TellOtherVersions() {
-    for (const std::string& notice : services_.files.TakeNotices()) {
-        services_.dialogs.ShowError(notice);
-    }
-}
-
-void TForm1::TellReplacedCharacters() {
-    if (replacedInLastSave_ > 0 && !toldReplaced_) {
-        toldReplaced_ = true;
-        services_.dialogs.ShowMessage(kCaracteresRemplaces);
-    }
+    saver_->TellOtherVersions();
+    saver_->TellReplacedCharacters();
 }
 
 void TForm1::Btvalidation1Click() {

@@ -2,7 +2,6 @@
 
 #include "core/Echeances.h"
 #include "core/NoteBook.h"
-#include "core/Recovery.h"
 #include "core/Settings.h"
 #include "dateedit/EzDateEnvironment.h"
 #include "platform/StandardDialogs.h"
@@ -28,25 +27,27 @@ namespace veltrac {
 
 class TBufferPage;
 class TConfigurationPage;
-class TDraftKeeper;
 class TDueList;
 class TDueFlowsWindow;
 class TDueListPanel;
 class THelpWindow;
 class TInfoPage;
 class TNotePage;
+class TNotesSaver;
 class TOptionsPage;
 class ISplash;
 class TViewPage;
+class TWindowCloser;
 
 // The main window: toolbar, reference date, reminder banner, the twelve pages and the
 // due-notes panel. Its note book is owned by its controller (TNoteBookController), which every
-// change goes through and which tells the controls what changed.
+// change goes through and which tells the controls what changed. Its saves are its saver's
+// (TNotesSaver), whether a close goes through its closer's (TWindowCloser).
 // The controls' change handlers run for the user's edits; when the window writes a control
 // itself no handler runs.
-// Unit1.cpp holds the window's life, the due-date flows' operations, the note pages and the
-// due-notes list; Unit1Controls.cpp builds the controls; Unit1ToolbarPages.cpp holds the
-// pages the toolbar opens, printing and the help.
+// Unit1.cpp holds the window's life, the note pages and the due-notes list; Unit1Controls.cpp
+// builds the controls; Unit1ToolbarPages.cpp holds the pages the toolbar opens, printing and
+// the help.
 class TForm1 : public QWidget, public IWarnedWindow {
     Q_OBJECT
 public:
@@ -66,19 +67,11 @@ public:
     const TNoteBook& Values() const override { return notes_.Book(); }
     // The note book, each note's lines those its text area displays (or would).
     const TNoteBook& Book() { return notes_.WithDisplayedLines(); }
-
-    // Writes the notes file, then the settings file, from the book; raises the save's error.
-    // Returns the lines written to the notes file.
-    std::vector<std::string> SaveNotesAndSettings();
-
-    // What the window holds, for the draft of unsaved typing.
-    TUnsavedState UnsavedState() const;
-    // The typing is safe in a recovery copy: the draft goes.
-    void KeptElsewhere();
+    // What the window holds, written to the files or kept in a recovery copy.
+    TNotesSaver& Saver() { return *saver_; }
 
     // A close that arrives while a box, dialog or menu of the program is open (its own loop
-    // running): it is carried out once the program is back in its main loop, so that what
-    // the box was asked for is done and saved first, and no close is dropped.
+    // running): it is carried out once the program is back in its main loop (TWindowCloser).
     void CloseWhenFree();
 
     // Start-up work: settings and notes, note options, normalisation, tray icon.
@@ -91,6 +84,9 @@ public:
 
 signals:
     void Closed();  // the window closed after saving: the program ends
+    // The window is about to hide in the tray: what waits to be kept is kept now, since in
+    // the tray the program wakes for nothing.
+    void GoingToTray();
 
 public slots:
     // Left press on the notification-area icon: as a request from elsewhere, with the token
@@ -143,15 +139,6 @@ protected:
 private:
     // The validation's save: the written lines also go to the buffer page.
     void SaveForValidation();
-    // Says once in the run that a save wrote characters the files cannot hold as "?".
-    void TellReplacedCharacters();
-    // Says where the saves kept versions another program had written.
-    void TellOtherVersions();
-    // Runs a close that waited for the program's boxes, once back in the main loop.
-    void CloseIfFree();
-    // After a close whose save failed: asks whether to close all the same, and then keeps the
-    // notes and settings in a recovery copy, says where, and closes.
-    void OfferToCloseWithACopy();
 
     void BuildToolbar();
     void BuildFields();
@@ -183,13 +170,8 @@ private:
     bool showing_ = false;
     // Whether the window was kept on screen with its frame, once the frame was known.
     bool placedWithFrame_ = false;
-    // Characters written "?" by the last save, and whether the user was told in this run.
-    std::size_t replacedInLastSave_ = 0;
-    bool toldReplaced_ = false;
-    bool closeWaiting_ = false;
-    // The user chose to close although the save failed, the notes kept in a recovery copy.
-    bool closeUnsaved_ = false;
-    std::unique_ptr<TDraftKeeper> draft_;
+    std::unique_ptr<TNotesSaver> saver_;
+    std::unique_ptr<TWindowCloser> closer_;
     // The dialogs start from their own last confirmed choice, never from the swatch or sample.
     QColor colorDialogColor_;
     TFontChoice fontDialogFont_;

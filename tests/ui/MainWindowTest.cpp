@@ -455,7 +455,7 @@ void MainWindowTest::notesTheReaderDroppedAreKeptByTheFirstSave() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
 
-    h.form->SaveNotesAndSettings();
+    h.form->Saver().Save();
     QCOMPARE(bak(), asRead);
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), QStringList{QStringLiteral("N1!un")});
 
@@ -553,7 +553,7 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
         h.Start();
         h.journal.clear();
         h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("deux"));
-        QCOMPARE(SaveOrKeepCopy(*h.form, h.files), std::filesystem::path());
+        QCOMPARE(SaveOrKeepCopy(h.form->Saver(), h.files), std::filesystem::path());
         QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
                  (QStringList{QStringLiteral("N1!un"), QStringLiteral("N2!deux")}));
         QCOMPARE(ToQt(h.journal), QStringList());  // nothing shown, nothing waited for
@@ -566,7 +566,7 @@ void MainWindowTest::stopSavesOrKeepsACopy() {
     h.Find<QPlainTextEdit>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("tapé"));
     h.Find<QLineEdit>(QStringLiteral("Titre2"))->setText(QStringLiteral("Garage"));
 
-    const std::filesystem::path copy = SaveOrKeepCopy(*h.form, h.files);
+    const std::filesystem::path copy = SaveOrKeepCopy(h.form->Saver(), h.files);
 
     QCOMPARE(QString::fromStdString(copy.parent_path().string()), h.recovery.path());
     QFile notes(QString::fromStdString((copy / "Notes.not").string()));
@@ -603,7 +603,7 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QTest::keyClicks(memo, QStringLiteral("en cours"));
     h.journal.clear();
 
-    QVERIFY(SaveOrKeepCopyInRecovery(*h.form, h.files));
+    QVERIFY(SaveOrKeepCopyInRecovery(h.form->Saver(), h.files));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")),
              (QStringList{QStringLiteral("N1!un"), QStringLiteral("N3!en cours")}));
     QCOMPARE(ToQt(h.journal), QStringList());  // no box, no check
@@ -616,7 +616,7 @@ void MainWindowTest::sessionCheckpointLeavesTheWindowAsItWas() {
     QFile::remove(h.Path(QStringLiteral("Notes.not")));
     QDir(h.dir.path()).mkdir(QStringLiteral("Notes.not"));
     QTest::keyClicks(memo, QStringLiteral(" encore"));
-    QVERIFY(SaveOrKeepCopyInRecovery(*h.form, h.files));
+    QVERIFY(SaveOrKeepCopyInRecovery(h.form->Saver(), h.files));
     QStringList copies = QDir(h.recovery.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     copies.removeAll(QStringLiteral("draft"));
     QCOMPARE(copies.size(), 1);

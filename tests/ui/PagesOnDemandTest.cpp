@@ -195,8 +195,8 @@ void PagesOnDemandTest::aPageMadeLaterShowsWhatItWouldHaveShown() {
     step(atStart);
 
     QCOMPARE(Seen(onDemand), Seen(atStart));
-    onDemand.form->SaveNotesAndSettings();
-    atStart.form->SaveNotesAndSettings();
+    onDemand.form->Saver().Save();
+    atStart.form->Saver().Save();
     QCOMPARE(onDemand.ReadFile(QStringLiteral("Notes.not")),
              atStart.ReadFile(QStringLiteral("Notes.not")));
     QCOMPARE(onDemand.ReadFile(QStringLiteral("Veltrac.ini")),
@@ -215,7 +215,7 @@ void PagesOnDemandTest::pagesNeverOpenedAreSavedAsRead() {
     QTextCursor typing(memo->document());
     typing.movePosition(QTextCursor::End);
     typing.insertText(QStringLiteral("et une de plus"));
-    h.form->SaveNotesAndSettings();
+    h.form->Saver().Save();
     QStringList expected = read;
     expected.insert(3, QStringLiteral("N1!et une de plus"));
     QCOMPARE(h.ReadFile(QStringLiteral("Notes.not")), expected);
@@ -254,7 +254,7 @@ void PagesOnDemandTest::pagesNeverOpenedGiveTheLinesTheirAreasDisplay() {
     std::vector<std::string> printed[2];
     int i = 0;
     for (Harness* h : {&onDemand, &atStart}) {
-        h->form->SaveNotesAndSettings();
+        h->form->Saver().Save();
         saved[i] = h->ReadFile(QStringLiteral("Notes.not"));
         h->form->SbtVisutexteClick();
         viewed[i] = h->form->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText();

@@ -297,7 +297,7 @@ void TypingKeptTest::aStopCopyReplacesTheDraft() {
     h.form->Btvalidation1Click();
     QVERIFY(Exists(draft / "Notes.not"));
 
-    const std::filesystem::path copy = SaveOrKeepCopy(*h.form, h.files);
+    const std::filesystem::path copy = SaveOrKeepCopy(h.form->Saver(), h.files);
     QVERIFY(Exists(copy / "Notes.not"));
     QVERIFY(!Exists(draft));
 }

@@ -54,6 +54,7 @@ Harness::Harness(TLocaleDates locale)
 }
 
 Harness::~Harness() {
+    draft.reset();
     form.reset();
     splash.reset();
 }
@@ -88,7 +89,9 @@ QStringList Harness::ReadFile(const QString& name) const {
 }
 
 TForm1& Harness::Create() {
+    draft.reset();
     form = std::make_unique<TForm1>(services);
+    draft = KeepDraftOf(*form, files, delays);
     form->FormCreate();
     splash = std::make_unique<TSplash>();
     form->SetSplash(splash.get());

@@ -2,9 +2,11 @@
 
 #include "DateFixture.h"
 #include "Fakes.h"
+#include "app/DraftKeeper.h"
 #include "core/FileSession.h"
 #include "core/LocaleDates.h"
 #include "ui/LazyPage.h"
+#include "ui/NotesSaver.h"
 #include "ui/Services.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -30,7 +32,8 @@ public:
     QStringList ReadFile(const QString& name) const;
     QString Path(const QString& name) const;
 
-    // Start-up as the program does it: create the window (FormCreate), the splash window, show.
+    // Start-up as the program does it: create the window with the draft of its unsaved typing
+    // (FormCreate), the splash window, show.
     TForm1& Create();
     TForm1& Start();
 
@@ -64,6 +67,7 @@ public:
     FakeDelays delays;
     TServices services;
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<TDraftKeeper> draft;  // of the window Create made
     std::unique_ptr<TSplash> splash;
 };
 

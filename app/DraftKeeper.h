@@ -17,6 +17,8 @@
 
 namespace veltrac {
 
+class TForm1;
+
 // Keeps what is typed but not saved in the draft of the data folder (core/Recovery.h). Every
 // edit restarts a delay (platform/Timer.h); when it runs out, what the window holds is taken at
 // once and written by a thread of the keeper's own, so that a large book never stalls typing. A
@@ -65,5 +67,12 @@ private:
     bool stopping_ = false;
     std::thread thread_;
 };
+
+// The draft of what the main window holds: it follows the window's edits (its controller's
+// `edited`), the saves and the start-up read (its saver's `heldByFiles`), the recovery copies
+// that hold its typing (`keptElsewhere`), and is written at once when the window goes to the
+// tray.
+std::unique_ptr<TDraftKeeper> KeepDraftOf(TForm1& window, const TFileSession& files,
+                                          IDelays& delays);
 
 }  // namespace veltrac

@@ -1,8 +1,11 @@
-#include "ui/DraftKeeper.h"
+#include "app/DraftKeeper.h"
 
 #include "core/AtomicFile.h"
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "ui/NoteBookController.h"
+#include "ui/NotesSaver.h"
+#include "ui/Unit1.h"
 
 #include <cstdio>
 #include <exception>
@@ -137,6 +140,18 @@ void TDraftKeeper::Run() {
         busy_ = false;
         changed_.notify_all();
     }
+}
+
+std::unique_ptr<TDraftKeeper> KeepDraftOf(TForm1& window, const TFileSession& files,
+                                          IDelays& delays) {
+    auto draft = std::make_unique<TDraftKeeper>(
+        files, [&window] { return window.Notes().UnsavedState(); }, delays);
+    TDraftKeeper* keeper = draft.get();
+    QObject::connect(&window.Notes(), &TNoteBookController::edited, keeper, &TDraftKeeper::Edited);
+    QObject::connect(&window.Saver(), &TNotesSaver::heldByFiles, keeper, &TDraftKeeper::Saved);
+    QObject::connect(&window.Saver(), &TNotesSaver::keptElsewhere, keeper, &TDraftKeeper::Discard);
+    QObject::connect(&window, &TForm1::GoingToTray, keeper, &TDraftKeeper::WriteNow);
+    return draft;
 }
 
 }  // namespace veltrac
