@@ -785,6 +785,34 @@ class StartupMessages:
         self.display.close()
 
 
+class WindowsMapped:
+    """What the X server's root window tells of its children, the top-level windows, from now
+    on: the ids of those put on screen, and of those destroyed."""
+
+    def __init__(self):
+        self.display = xdisplay.Display()
+        self.display.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.display.sync()
+        self.mapped = []
+        self.destroyed = set()
+
+    def all_destroyed(self, windows):
+        """Whether all these windows have been destroyed. The server destroys a client's
+        windows once it has carried out all its requests: then `mapped` holds every window that
+        client put on screen."""
+        self.display.sync()
+        while self.display.pending_events():
+            event = self.display.next_event()
+            if event.type == X.MapNotify:
+                self.mapped.append(event.window.id)
+            elif event.type == X.DestroyNotify:
+                self.destroyed.add(event.window.id)
+        return all(w.id in self.destroyed for w in windows)
+
+    def close(self):
+        self.display.close()
+
+
 # ---- the program -------------------------------------------------------------------------
 
 class ReadOnlyFolder:
