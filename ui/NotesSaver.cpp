@@ -23,8 +23,7 @@ void TNotesSaver::StartedFromFiles() {
 }
 
 std::vector<std::string> TNotesSaver::Save() {
-    std::vector<std::string> lines =
-        files_.Save(notes_.WithDisplayedLines(), &replacedInLastSave_);
+    std::vector<std::string> lines = files_.Save(notes_.WithDisplayedLines(), &replacedInLastSave_);
     emit heldByFiles();
     return lines;
 }

@@ -124,8 +124,8 @@ private slots:
 void WindowCloserTest::aCloseGoesThroughOnlyWithTheNotesSafe_data() {
     QTest::addColumn<TSave>("save");
     QTest::addColumn<TCopies>("copies");
-    QTest::addColumn<QList<bool>>("answers");  // the user's, to the boxes that ask
-    QTest::addColumn<int>("closesInABox");     // closes asked while a box is open (0: none)
+    QTest::addColumn<QList<bool>>("answers");    // the user's, to the boxes that ask
+    QTest::addColumn<int>("closesInABox");       // closes asked while a box is open (0: none)
     QTest::addColumn<QList<bool>>("decisions");  // each close event's, in order
     // What the user is told: %1 the data folder, %2 the recovery root, %3 the copy made.
     QTest::addColumn<QStringList>("told");
@@ -158,8 +158,8 @@ void WindowCloserTest::aCloseGoesThroughOnlyWithTheNotesSafe_data() {
         << TSave::Works << TCopies::Folder << QList<bool>{} << 1 << QList<bool>{false, true}
         << QStringList{} << 1 << 0;
     QTest::newRow("asked twice while a box is open: one close, one save")
-        << TSave::Works << TCopies::Folder << QList<bool>{} << 2
-        << QList<bool>{false, false, true} << QStringList{} << 1 << 0;
+        << TSave::Works << TCopies::Folder << QList<bool>{} << 2 << QList<bool>{false, false, true}
+        << QStringList{} << 1 << 0;
 }
 
 void WindowCloserTest::aCloseGoesThroughOnlyWithTheNotesSafe() {
