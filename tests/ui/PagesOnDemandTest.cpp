@@ -114,6 +114,7 @@ private slots:
     void onlyThePageOnScreenIsMadeAtStart();
     void aPageMadeLaterShowsWhatItWouldHaveShown_data();
     void aPageMadeLaterShowsWhatItWouldHaveShown();
+    void notesOptionsAsReadReachPagesMadeBeforeAndAfter();
     void pagesNeverOpenedAreSavedAsRead();
     void pagesNeverOpenedGiveTheLinesTheirAreasDisplay();
 };
@@ -201,6 +202,34 @@ void PagesOnDemandTest::aPageMadeLaterShowsWhatItWouldHaveShown() {
              atStart.ReadFile(QStringLiteral("Notes.not")));
     QCOMPARE(onDemand.ReadFile(QStringLiteral("Veltrac.ini")),
              atStart.ReadFile(QStringLiteral("Veltrac.ini")));
+}
+
+// The notes' colour and font read from the settings file reach the note areas of pages made
+// before the files were read and of pages made later alike.
+void PagesOnDemandTest::notesOptionsAsReadReachPagesMadeBeforeAndAfter() {
+    const auto writeBook = [](Harness& h) {
+        WriteBook(h);
+        h.WriteFile(QStringLiteral("Veltrac.ini"),
+                    h.ReadFile(QStringLiteral("Veltrac.ini"))
+                        << QStringLiteral("[OPTIONS NOTES]")
+                        << QStringLiteral("Couleur du Fond=255")
+                        << QStringLiteral("Taille de la Police de caractéres=14"));
+    };
+    Harness onDemand;
+    writeBook(onDemand);
+    onDemand.Start();
+    Harness atStart;
+    writeBook(atStart);
+    StartWithEveryPageMade(atStart);
+
+    QCOMPARE(Seen(onDemand), Seen(atStart));
+    for (Harness* h : {&onDemand, &atStart}) {
+        for (int k = 1; k <= kNoteCount; ++k) {
+            const auto* memo = h->Find<QPlainTextEdit>(QStringLiteral("Memo%1").arg(k));
+            QCOMPARE(memo->palette().color(QPalette::Base), QColor(Qt::red));
+            QCOMPARE(memo->font().pointSize(), 14);
+        }
+    }
 }
 
 // A note never opened is saved as the notes file held it, typing on the page shown saved with
