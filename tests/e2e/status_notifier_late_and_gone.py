@@ -133,6 +133,9 @@ def test(program):
     program.start_tray_host()
     check(program.tray_icon() is None, "the icon is in both notification areas")
     program.hide()
+    # ...also once the program has taken the tray's arrival in, which came before the click
+    # that hid the window.
+    check(program.tray_icon() is None, "the icon is in both notification areas")
     # ...and moves to the tray when the bus host goes, the window staying hidden.
     host.stop(crash=True)
     wait_within("the icon in the X11 tray", program.tray_icon, 2)
