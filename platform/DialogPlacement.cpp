@@ -1,9 +1,13 @@
 #include "platform/DialogPlacement.h"
 
+#include "platform/DesktopShell.h"
+#include "platform/ModalWhileMapped.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace veltrac {
@@ -29,7 +33,13 @@ QRect CentredOnOwner(const QSize& size, const QRect& ownerFrame, const QRect& ow
 
 void CentreOnOwner(QWidget& dialog) {
     // On Wayland the compositor alone places windows; a position asked for only gets in its way.
+    // GNOME places a window over its parent only when told it is a modal dialog, which Qt
+    // does not say: the desktop's shell, where there is one, is told instead.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        IDesktopShell* shell = DesktopShell();
+        if (shell != nullptr && dialog.windowHandle() != nullptr) {
+            MarkModalWhileMapped(*dialog.windowHandle(), *shell);
+        }
         return;
     }
     const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;

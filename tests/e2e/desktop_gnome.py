@@ -29,6 +29,7 @@ CASES = [
     ("icon_shown_and_clicked_back", icon_shown_and_clicked_back),
     ("screenshot", lambda program: screenshot(program, "desktop-gnome")),
     ("calendar_below_field", calendar_below_field),
+    ("box_centred_over_window", box_centred_over_window),
     ("launcher_start_raises", launcher_start_raises),
     ("splash_answers", splash_answers),
     ("tray_turned_off_while_hidden", tray_turned_off_while_hidden),
@@ -37,7 +38,6 @@ CASES = [
 # Not passed by the program yet on this desktop (see lib/desktop_cases.py).
 PENDING = [
     ("minimised_then_icon", minimised_then_icon),
-    ("box_centred_over_window", box_centred_over_window),
 ]
 
 if __name__ == "__main__":

@@ -15,13 +15,9 @@ CASES = [
     ("hide_refused_without_tray", hide_refused_without_tray),
     ("screenshot", lambda program: screenshot(program, "desktop-gnome-no-tray")),
     ("calendar_below_field", calendar_below_field),
+    ("box_centred_over_window", lambda program: box_centred_over_window(program, HIDE_BUTTON)),
     ("splash_answers", splash_answers),
 ]
 
-# Not passed by the program yet on this desktop (see lib/desktop_cases.py).
-PENDING = [
-    ("box_centred_over_window", lambda program: box_centred_over_window(program, HIDE_BUTTON)),
-]
-
 if __name__ == "__main__":
-    sys.exit(run_cases(CASES, PENDING))
+    sys.exit(run_cases(CASES))
