@@ -43,9 +43,14 @@ def check_due_warning(program, recorder):
           "is answered")
     splash = program.top_levels(name=SPLASH_TEXT)
     check(not any(is_showing(s) for s in splash), "the splash window is up with a note due")
+    # Silence while the message is up: half a second of it recorded, then answered. The alarm
+    # begins in the recording after the place it had reached at the answer.
+    wait_for("the recording with the message up", lambda: recorder.covers(mark, 0.5))
     check(not recorder.sounding(mark), "the alarm plays before the message is answered")
+    answered = recorder.position()
     program.answer_alert(alert)
     wait_for("the alarm sound", lambda: recorder.sounding(mark))
+    check(recorder.onset(mark) >= answered, "the alarm plays before the message is answered")
 
 
 def check_due_panel(program):

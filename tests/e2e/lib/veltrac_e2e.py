@@ -1249,17 +1249,31 @@ class Recorder:
         """Where the recording stands: the bytes recorded so far."""
         return self.path.stat().st_size if self.path.exists() else 0
 
-    def peak(self, since=0):
-        """The loudest sample recorded after `since`, as a fraction of full scale."""
+    def samples(self, since=0):
+        """The samples recorded after `since`."""
         data = self.path.read_bytes()[since:] if self.path.exists() else b""
         samples = array.array("h")
         samples.frombytes(data[:len(data) // 2 * 2])
         if sys.byteorder != "little":
             samples.byteswap()
-        return max((abs(s) for s in samples), default=0) / 32768
+        return samples
+
+    def peak(self, since=0):
+        """The loudest sample recorded after `since`, as a fraction of full scale."""
+        return max((abs(s) for s in self.samples(since)), default=0) / 32768
 
     def sounding(self, since=0):
         return self.peak(since) > 0.05
+
+    def onset(self, since=0):
+        """Where the first sound after `since` begins in the recording, or None."""
+        loud = 0.05 * 32768
+        return next((since + 2 * i for i, s in enumerate(self.samples(since)) if abs(s) > loud),
+                    None)
+
+    def covers(self, since, seconds):
+        """Whether `seconds` have been recorded after `since`."""
+        return self.position() >= since + int(seconds * self.RATE) * 2
 
     def quiet_for(self, seconds):
         """Whether the last `seconds` recorded are silence."""
