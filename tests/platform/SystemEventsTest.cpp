@@ -115,14 +115,14 @@ double DayTimerLeft() {
     return left;
 }
 
-// A time zone of its own for the process, whose next midnight is a second or two away,
-// for as long as it lives.
+// A time zone of its own for the process, whose next midnight is half a second to a second
+// and a half away, for as long as it lives.
 class ZoneWithMidnightSoon {
 public:
     ZoneWithMidnightSoon() : saved_(qgetenv("TZ")) {
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
-        midnight_ = now.tv_sec + 2;
+        midnight_ = now.tv_sec + (now.tv_nsec < 500'000'000 ? 1 : 2);
         // Local time is midnight_ + east, a whole number of days; POSIX zones count west.
         long east = (24 * 3600 - midnight_ % (24 * 3600)) % (24 * 3600);
         if (east > 12 * 3600) {
