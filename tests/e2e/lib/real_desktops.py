@@ -268,16 +268,19 @@ class Gnome:
     def pointer_at(self, x, y):
         return self.eval_json("global.get_pointer().slice(0, 2)") == [x, y]
 
-    def click_at(self, x, y, button=1):
-        # The seat takes the device's events in its own time: the press waits until the
+    def _pointer_to(self, x, y):
+        # The seat takes the device's events in its own time: a press waits until the
         # pointer is there.
         for _ in range(20):
             self.move_to(x, y)
             try:
                 wait(f"the pointer at {x},{y}", lambda: self.pointer_at(x, y), 0.5)
-                break
+                return
             except DesktopError:
                 continue
+
+    def click_at(self, x, y, button=1):
+        self._pointer_to(x, y)
         for state in (1, 0):
             self.eval(f"global._veltracPointer.notify_button({self._time()}, {button}, {state})")
             time.sleep(0.03)
@@ -297,22 +300,49 @@ class Gnome:
             raise DesktopError("the shell took no screenshot")
 
     def tray_icons(self):
-        """The AppIndicator extension's icons in the top bar: their bus names and places."""
+        """The AppIndicator extension's icons in the top bar: their bus names and places, and
+        whether the extension has seen the item answer an activation."""
         return self.eval_json(
             "Object.values(imports.ui.main.panel.statusArea).filter(a => a && a._indicator)"
             ".map(a => { const [x, y] = a.get_transformed_position();"
             " const [w, h] = a.get_transformed_size();"
             " return {bus: a._indicator.busName, id: a._indicator.id, visible: a.visible,"
+            " activated: a._indicator.supportsActivation === true,"
             " place: [Math.round(x), Math.round(y), Math.round(w), Math.round(h)]}; })")
 
-    def tray_icon_place(self, pid):
+    def _tray_icon(self, pid):
         item = item_of_process(pid)
         if item is None:
             return None
         for icon in self.tray_icons():
             if icon.get("bus") == item[0] and icon["visible"] and icon["place"][2] > 0:
-                return tuple(icon["place"])
+                return icon
         return None
+
+    def tray_icon_place(self, pid):
+        icon = self._tray_icon(pid)
+        return tuple(icon["place"]) if icon else None
+
+    def press_tray_icon(self, pid):
+        """What a user does on the top bar to have the AppIndicator extension activate an
+        icon: a double click, by the extension's design (one click opens the icon's menu,
+        which is empty here, and sends nothing to the program). Until the extension has seen
+        the item answer an activation, it counts the press and the release of one click as
+        two, so that first time one click is that double click."""
+        icon = self._tray_icon(pid)
+        if icon is None:
+            raise DesktopError("the program's icon is not in the top bar")
+        x, y, width, height = icon["place"]
+        x, y = x + width // 2, y + height // 2
+        if not icon["activated"]:
+            self.click_at(x, y)
+            return
+        self._pointer_to(x, y)
+        # Both clicks in one call, with their own times (the second press 100 ms after the
+        # first), so that they stay within the double-click time however busy the shell is.
+        self.eval("const t = imports.gi.GLib.get_monotonic_time();"
+                  " [[0, 1], [30, 0], [100, 1], [130, 0]].forEach(([ms, state]) =>"
+                  " global._veltracPointer.notify_button(t + ms * 1000, 1, state)); true")
 
     def minimize(self, pid, title):
         self.eval("global.get_window_actors().map(a => a.meta_window).filter(w =>"

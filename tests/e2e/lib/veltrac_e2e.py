@@ -990,9 +990,12 @@ class Program:
             self.trayer = None
 
     def press_tray_icon(self):
-        """A left press on the program's icon, once it is in the notification area."""
+        """A left press on the program's icon, once it is in the notification area (or the
+        gesture a desktop's tray asks for instead, where it has its own)."""
         icon = wait_for("the icon in the notification area", self.tray_icon)
-        if REAL is not None:
+        if REAL is not None and hasattr(REAL, "press_tray_icon"):
+            REAL.press_tray_icon(self.process.pid)
+        elif REAL is not None:
             x, y, width, height = icon
             REAL.click_at(x + width // 2, y + height // 2)
         elif ON_WAYLAND:
