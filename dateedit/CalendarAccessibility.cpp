@@ -282,11 +282,14 @@ void InstallCalendarAccessibility() {
 }
 
 void TellCalendarSelection(TfrmEzDatePopup* calendar) {
-    auto* dialog = dynamic_cast<TCalendarDialog*>(QAccessible::queryAccessibleInterface(calendar));
-    if (dialog == nullptr) {
+    // The dialog's focused child is the selected day's cell, as the accessibility bus hands it
+    // out: the event names that one, which may wrap ours.
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(calendar);
+    if (dialog == nullptr || dialog->role() != QAccessible::Dialog) {
         return;
     }
-    if (QAccessibleInterface* cell = dialog->Grid()->SelectedCell()) {
+    if (QAccessibleInterface* cell = dialog->focusChild();
+        cell && cell->role() == QAccessible::Cell) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }

@@ -1,6 +1,8 @@
 #include "ui/WindowAccessibility.h"
 
+#include "dateedit/CalendarAccessibility.h"
 #include "dateedit/EzDatePopup.h"
+#include "platform/DevicePixelAccessibility.h"
 #include "ui/HelpWindow.h"
 #include "ui/PageControl.h"
 #include "ui/TabStripAccessibility.h"
@@ -85,6 +87,12 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
 
 void InstallWindowAccessibility() {
     QAccessible::installFactory(WindowInterface);
+    if (AccessibilityNeedsDevicePixels()) {
+        // The device-pixel wrapper wraps what the factories installed before it make: the
+        // calendar's comes now, not with the first calendar.
+        InstallCalendarAccessibility();
+        InstallDevicePixelAccessibility();
+    }
 }
 
 }  // namespace veltrac

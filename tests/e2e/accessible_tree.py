@@ -2,8 +2,11 @@
 the role and the name a person reads or is told (its caption, or its tooltip), in French, and
 nothing anywhere named after the program's code, the tab strip holding the seven note tabs only;
 the calendar's days as a table of cells. On the X server's pixels: the reminder group's teal
-and the print group's tool-tip yellow exactly, and a dark dot in the chosen reminder."""
+and the print group's tool-tip yellow exactly, and a dark dot in the chosen reminder. Also run
+at scale 2 (QT_SCALE_FACTOR=2 in the test's environment), where the places the bus gives are
+in the screen's pixels."""
 
+import os
 import sys
 from pathlib import Path
 
@@ -16,6 +19,9 @@ from veltrac_e2e import (ONE_DUE_DATES, check, check_equal, click, descendants, 
 import pyatspi  # noqa: E402
 
 R = pyatspi
+# The program's scale factor, as the test is given it (QT_SCALE_FACTOR): the pixel checks'
+# margins are in the screen's pixels.
+SCALE = int(os.environ.get("QT_SCALE_FACTOR", "1"))
 TITLES = {1: "Courses", 2: "Dentiste"}
 # (role, name) of each control, by the page it is on (None: outside the pages).
 EXPECTED = {
@@ -94,7 +100,7 @@ def neutral_dark(pixel):
 def dot_pixels(image, box):
     """The grey-black pixels of a radio entry's circle, at its left end."""
     x, y, _, height = box
-    side = min(height, 18)
+    side = min(height, 18 * SCALE)
     return sum(1 for i in range(x, x + side) for j in range(y, y + height)
                if neutral_dark(image.getpixel((i, j))))
 
@@ -106,7 +112,8 @@ def check_pixels(program):
     group = program.screen_rect(find(program.main_window(), role=R.ROLE_PANEL,
                                      name="Rappel avant l'échéance d'une note"))
     x, y, width, height = group
-    row = {image.getpixel((i, y + height - 6)) for i in range(x + 4, x + width - 4)}
+    row = {image.getpixel((i, y + height - 6 * SCALE))
+           for i in range(x + 4 * SCALE, x + width - 4 * SCALE)}
     check_equal(row, {(0, 128, 128)}, "the reminder group's colour below its entries")
     chosen = program.screen_rect(find(program.main_window(), role=R.ROLE_RADIO_BUTTON,
                                       name="2 jours avant"))

@@ -8,9 +8,8 @@ with no note due (the splash window, then the main window):
   onto the small monitor, which holds the most of them, and a date field's calendar opens
   wholly on it.
 
-Places are the X server's, in screen pixels. At scale 2 the test also records what the
-accessibility bus says of the main window's place (Qt's bridge gives it in the toolkit's
-scaled units, half the screen's pixels)."""
+Places are the X server's, in screen pixels; at scale 2 the accessibility bus gives the main
+window's place in them too."""
 
 import os
 import subprocess
@@ -78,8 +77,8 @@ def test(program):
         check_equal(window, (452, 140, 702, 628), "the main window at scale 2 (moved up)")
         check(inside(window, (0, 0, 1366, 768)), "the main window is not wholly on screen")
         box = extents(wait_for("the main window on the bus", program.main_window))
-        print(f"scale 2: the X server has the main window at {window}; the accessibility "
-              f"bus says {(box.x, box.y, box.width, box.height)}")
+        check_equal((box.x, box.y, box.width, box.height), window,
+                    "the main window's place on the accessibility bus at scale 2")
     elif screen == "2304x1024":
         set_monitors()
         small = (0, 256, 1024, 768)

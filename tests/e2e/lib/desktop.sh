@@ -144,13 +144,27 @@ _desktop_unlock_x() {
     DESKTOP_X_LOCK=
 }
 
+# Whether an X server holds display number $1. A server that was killed leaves its lock file
+# (and socket) behind: a lock naming a process that is gone is free, as the X server itself
+# takes it; without this, killed servers used up every number in a few hundred runs.
+_desktop_display_taken() {
+    local lock=/tmp/.X$1-lock pid
+    if [[ -e $lock ]]; then
+        pid=$(tr -d ' \n' <"$lock" 2>/dev/null)
+        [[ -z $pid ]] || kill -0 "$pid" 2>/dev/null && return 0
+        rm -f "$lock" "/tmp/.X11-unix/X$1"
+        return 1
+    fi
+    [[ -e /tmp/.X11-unix/X$1 ]]
+}
+
 # Xvfb on a free display, once it answers.
 _desktop_start_x() {
     _desktop_lock_x || return 1
     local display tries=0 status=1
     # Far above the displays a person's own session uses.
     for ((display = 90; display < 200 && tries < 5; display++)); do
-        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+        _desktop_display_taken "$display" && continue
         tries=$((tries + 1))
         # The server must not inherit the lock, or it would hold it for its whole life.
         # -noreset: by default it resets when its last client leaves, and refuses
