@@ -15,7 +15,8 @@ CASES = [
     ("hide_refused_without_tray", hide_refused_without_tray),
     ("screenshot", lambda program: screenshot(program, "desktop-gnome-no-tray")),
     ("calendar_below_field", calendar_below_field),
-    ("box_centred_over_window", lambda program: box_centred_over_window(program, HIDE_BUTTON)),
+    ("box_centred_over_window",
+     lambda program: box_centred_over_window(program, HIDE_BUTTON, shot="desktop-gnome-box")),
     ("splash_answers", splash_answers),
 ]
 

@@ -77,9 +77,10 @@ def hide_refused_without_tray(program):
     program.hide_refused()
 
 
-def box_centred_over_window(program, button=VALIDATE_BUTTON):
+def box_centred_over_window(program, button=VALIDATE_BUTTON, shot=None):
     """A message box opened while the window is up (by default the due-date check that the
-    validation button runs again) lies over the window, centred on it."""
+    validation button runs again) lies over the window, centred on it. With `shot`, the
+    desktop with the box up goes into the test's pictures under that name."""
     main = program.real_window()
     program_boxes = []
 
@@ -94,6 +95,8 @@ def box_centred_over_window(program, button=VALIDATE_BUTTON):
     box = wait_for("the message box in the desktop's window list", box_window)
     (mx, my), (bx, by) = frame_centre(main), frame_centre(box)
     print(f"main window {main.frame}, box {box.frame}")
+    if shot:
+        screenshot(program, shot)
     check(abs(mx - bx) <= 8 and abs(my - by) <= 8,
           f"the box {box.frame} is not centred on the window {main.frame}")
     program.answer_alert(alert)
