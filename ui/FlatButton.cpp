@@ -1,7 +1,8 @@
 #include "ui/FlatButton.h"
 
+#include "ui/FocusRing.h"
+
 #include <QPainter>
-#include <QPen>
 
 namespace veltrac {
 
@@ -15,13 +16,9 @@ void TFlatButton::paintEvent(QPaintEvent* event) {
     if (!hasFocus()) {
         return;
     }
-    // White under black dashes: one of the two shows on the swatch's colour, whatever it is.
+    // It reads on the swatch's colour, whatever it is.
     QPainter painter(this);
-    const QRect ring = rect().adjusted(1, 1, -2, -2);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(ring);
-    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    painter.drawRect(ring);
+    DrawFocusRing(painter, rect().adjusted(1, 1, -2, -2));
 }
 
 }  // namespace veltrac

@@ -3,6 +3,7 @@
 #include "dateedit/CalendarAccessibility.h"
 #include "dateedit/EzDatePopup.h"
 #include "platform/DevicePixelAccessibility.h"
+#include "ui/ClickableLabel.h"
 #include "ui/HelpWindow.h"
 #include "ui/PageControl.h"
 #include "ui/TabStripAccessibility.h"
@@ -76,6 +77,9 @@ QAccessibleInterface* WindowInterface(const QString&, QObject* object) {
     }
     if (auto* tabs = qobject_cast<TCompactTabBar*>(object)) {
         return NewTabStripInterface(tabs);
+    }
+    if (auto* link = qobject_cast<TClickableLabel*>(object)) {
+        return NewLinkInterface(link);
     }
     if (auto* toolbar = qobject_cast<TToolBar*>(object)) {
         return new QAccessibleWidget(toolbar, QAccessible::ToolBar);

@@ -6,7 +6,8 @@ namespace veltrac {
 // as windows: a plain widget window would otherwise be read as a mere filler. The month
 // calendar, a popup that Qt would leave off the accessibility bus, is listed among the
 // application's windows while it is open. The toolbar is heard as a toolbar, and the tab strip
-// offers the note tabs only. Where the screen is scaled, places are told in its pixels.
+// offers the note tabs only; the mail address is a link. Where the screen is scaled, places are
+// told in its pixels.
 void InstallWindowAccessibility();
 
 }  // namespace veltrac

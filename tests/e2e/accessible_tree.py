@@ -64,6 +64,7 @@ EXPECTED = {
     "ctrl+i": [
         (R.ROLE_LABEL, "Veltrac"),
         (R.ROLE_LABEL, "Version 1.2"),
+        (R.ROLE_LINK, "Mailto : contact@veltrac.example"),
     ],
     "ctrl+t": [
         (R.ROLE_TEXT, "Toutes les notes"),

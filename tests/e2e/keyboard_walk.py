@@ -158,6 +158,9 @@ def test(program):
         key(keys)
         wait_for(f"{keys} to show {shows!r}",
                  lambda: find(program.main_window(), name=shows, showing=True))
+        if keys == "ctrl+i":
+            # The mail address is a link in the keyboard's round.
+            tab_to(program, "Mailto : contact@veltrac.example", pyatspi.ROLE_LINK)
     key("ctrl+h")
     wait_for("the window hidden by Ctrl+H", lambda: not program.main_window_mapped())
     program.press_tray_icon()

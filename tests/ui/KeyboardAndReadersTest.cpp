@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -58,6 +59,7 @@ private slots:
     void tabStripKeysStayOnTheNotes();
     void tabNeverReachesHiddenControls();
     void theKeyboardIsAlwaysSeen();
+    void theMailAddressIsALinkForTheKeyboard();
     void controlsAreNamedAsAPersonReadsThem();
     void brokenCaptionsAreReadAsOneLine_data();
     void brokenCaptionsAreReadAsOneLine();
@@ -257,7 +259,7 @@ void KeyboardAndReadersTest::theKeyboardIsAlwaysSeen() {
     StartFocused(h);
     auto* pages = h.Find<QTabWidget>(QStringLiteral("PageControl1"));
     QStringList unseen;
-    for (int page : {0, 1, 7, 10}) {
+    for (int page : {0, 1, 7, 8, 10}) {
         pages->setCurrentIndex(page);
         h.form->setFocus();
         QTest::keyClick(h.form.get(), Qt::Key_Tab);
@@ -275,6 +277,64 @@ void KeyboardAndReadersTest::theKeyboardIsAlwaysSeen() {
         }
     }
     QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QLatin1Char(' '))));
+}
+
+void KeyboardAndReadersTest::theMailAddressIsALinkForTheKeyboard() {
+    Harness h;
+    StartFocused(h);
+    QTest::keySequence(h.form.get(), QKeySequence(QStringLiteral("Ctrl+I")));
+    auto* link = h.Find<QLabel>(QStringLiteral("Mailto"));
+    QVERIFY(link->isVisible());
+    const QString mail = QStringLiteral("Open:mailto:contact@veltrac.example");
+
+    // Without the keyboard it looks as the label it was: a plain one in its place is drawn
+    // the same.
+    QLabel plain(link->text(), link->parentWidget());
+    plain.setFont(link->font());
+    plain.setPalette(link->palette());
+    plain.setGeometry(link->geometry());
+    plain.show();
+    const QImage unfocused = link->grab().toImage();
+    QCOMPARE(unfocused, plain.grab().toImage());
+
+    // Tab reaches it, and then it shows it has the keyboard.
+    h.form->setFocus();
+    for (int i = 0; i < 14 && QApplication::focusWidget() != link; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), link);
+    QVERIFY(link->grab().toImage() != unfocused);
+
+    struct Press {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const Press presses[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"a letter", Qt::Key_A, Qt::NoModifier, false},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false},
+    };
+    for (const Press& press : presses) {
+        h.journal.clear();
+        QTest::keyClick(link, press.key, press.modifiers);
+        QCOMPARE(ToQt(h.journal), press.opens ? QStringList{mail} : QStringList{});
+        QVERIFY2(QApplication::focusWidget() == link, press.name);
+    }
+
+    // A screen reader finds a link named by its text, and can press it.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
+    QCOMPARE(face->role(), QAccessible::Link);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Mailto : contact@veltrac.example"));
+    QVERIFY(face->state().focusable && face->state().focused);
+    QVERIFY(
+        face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    h.journal.clear();
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(ToQt(h.journal), QStringList{mail});
 }
 
 void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
@@ -316,7 +376,7 @@ void KeyboardAndReadersTest::controlsAreNamedAsAPersonReadsThem() {
         {"RichEdit1", "Toutes les notes", QAccessible::EditableText},
         {"ListBox1", "NOTES A ECHEANCES", QAccessible::List},
         {"SBtFermerliste", "Fermer la fenetre", QAccessible::Button},
-        {"Mailto", "Mailto : contact@veltrac.example", QAccessible::StaticText},
+        {"Mailto", "Mailto : contact@veltrac.example", QAccessible::Link},
         {"Image1", "Veltrac", QAccessible::Graphic},
     };
     for (const Named& c : controls) {
