@@ -38,17 +38,15 @@ int FromDevice(int value, int origin, qreal factor) {
     return origin + static_cast<int>(std::floor((value - origin) / factor));
 }
 
+// Place and size each rounded, as Qt maps its windows to the X server's pixels.
 QRect ToDevice(const QRect& rect, const QScreen* screen) {
     if (rect.isNull() || screen == nullptr) {
         return rect;
     }
     const qreal factor = screen->devicePixelRatio();
     const QPoint origin = screen->geometry().topLeft();
-    const int left = ToDevice(rect.x(), origin.x(), factor);
-    const int top = ToDevice(rect.y(), origin.y(), factor);
-    const int right = ToDevice(rect.x() + rect.width(), origin.x(), factor);
-    const int bottom = ToDevice(rect.y() + rect.height(), origin.y(), factor);
-    return {left, top, right - left, bottom - top};
+    return {ToDevice(rect.x(), origin.x(), factor), ToDevice(rect.y(), origin.y(), factor),
+            qRound(rect.width() * factor), qRound(rect.height() * factor)};
 }
 
 QPoint ToDevice(QPoint point, const QScreen* screen) {

@@ -4,9 +4,10 @@ the date fields, the due list and a row of it, a note tab, the calendar and a da
 date's characters: the places the accessibility bus gives are where the X server has the
 windows, a click in the middle of a place reaches that control (a row or a tab is selected, a
 day is picked, the caret goes next to the character), the bus finds the control again at
-that point, and the calendar's day the keys move to is told as focused with its place. On one 1280x1024 screen at scale 1 and 2, where every place at scale 2 is twice
-the one at scale 1 in the window; and (run_e2e.sh --screen 2304x1024) on a 1024x768 monitor at
-+0+256 scaled 2 beside an unscaled 1280x1024 one at +1024+0."""
+that point, and the calendar's day the keys move to is told as focused with its place. On one
+1280x1024 screen at scale 1.25, 1 and 2, where every place at scale 2 is twice the one at scale
+1 in the window; and (run_e2e.sh --screen 2304x1024) on a 1024x768 monitor at +0+256 scaled 2
+beside an unscaled 1280x1024 one at +1024+0."""
 
 import os
 import sys
@@ -223,6 +224,8 @@ def test(program):
         return
     if screen:
         raise Failure(f"no case for a screen of {screen!r} (run_e2e.sh --screen)")
+    # A factor that makes fractions of pixels: places and sizes rounded as the X server's.
+    measure(program, {"QT_SCALE_FACTOR": "1.25"})
     unscaled, unscaled_hits = measure(program, {"QT_SCALE_FACTOR": "1"})
     doubled, doubled_hits = measure(program, {"QT_SCALE_FACTOR": "2"})
     check_equal(doubled, scaled(unscaled, 2), "places in the window at scale 2")
