@@ -76,17 +76,20 @@ desktop_kill_tree() {
 }
 
 # _desktop_wait_within SECONDS WHAT PID COMMAND...: wait up to SECONDS for COMMAND to succeed
-# while PID lives.
+# while PID lives. The bound is on the clock, not a count of tries: on a busy machine each try
+# itself takes a while.
 _desktop_wait_within() {
-    local seconds=$1 what=$2 pid=$3 tries
+    local seconds=$1 what=$2 pid=$3
     shift 3
-    for ((tries = 0; tries < seconds * 10; tries++)); do
+    local deadline=$((SECONDS + seconds))
+    while :; do
         "$@" && return 0
         if ! kill -0 "$pid" 2>/dev/null; then
             _desktop_log "$what exited at start"
             _desktop_tail_logs
             return 1
         fi
+        ((SECONDS < deadline)) || break
         sleep 0.1
     done
     _desktop_log "$what was not ready within $seconds seconds"
@@ -94,9 +97,11 @@ _desktop_wait_within() {
     return 1
 }
 
-# _desktop_wait WHAT PID COMMAND...: as _desktop_wait_within, for up to 10 s.
+# _desktop_wait WHAT PID COMMAND...: as _desktop_wait_within, for up to 60 s. A service starts
+# in a fraction of a second on an idle machine, but in several seconds when the whole suite
+# runs side by side with builds; the bound is only there to end a start that hangs.
 _desktop_wait() {
-    _desktop_wait_within 10 "$@"
+    _desktop_wait_within 60 "$@"
 }
 
 # _desktop_need PACKAGES TOOL...: whether every tool is there; names the first missing one and
@@ -130,8 +135,8 @@ _desktop_has_tray() {
 # starting together could both take the same number.)
 _desktop_lock_x() {
     exec {DESKTOP_X_LOCK}>>"${TMPDIR:-/tmp}/veltrac-xvfb.lock"
-    if ! flock -w 60 "$DESKTOP_X_LOCK"; then
-        _desktop_log "another test held the X server lock for 60 seconds"
+    if ! flock -w 120 "$DESKTOP_X_LOCK"; then
+        _desktop_log "another test held the X server lock for 120 seconds"
         _desktop_unlock_x
         return 1
     fi
@@ -158,14 +163,30 @@ _desktop_display_taken() {
     [[ -e /tmp/.X11-unix/X$1 ]]
 }
 
-# Xvfb on a free display, once it answers.
+# Whether the X server PID holds display number NUMBER: its lock file names it. The server
+# takes the lock file before anything else, long before it answers.
+_desktop_x_holds() {
+    local pid=$1 number=$2 holder
+    holder=$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)
+    [[ $holder == "$pid" ]]
+}
+
+# Xvfb on a free display, once it answers. The lock is held only until the new server has taken
+# its number (its lock file), not while it starts up: on a busy machine that takes seconds,
+# and the other tests' servers would queue behind it.
 _desktop_start_x() {
-    _desktop_lock_x || return 1
-    local display tries=0 status=1
-    # Far above the displays a person's own session uses.
-    for ((display = 90; display < 200 && tries < 5; display++)); do
-        _desktop_display_taken "$display" && continue
-        tries=$((tries + 1))
+    local display=90 tries status=1
+    for ((tries = 0; tries < 5; tries++)); do
+        _desktop_lock_x || return 1
+        # Far above the displays a person's own session uses.
+        while ((display < 200)) && _desktop_display_taken "$display"; do
+            display=$((display + 1))
+        done
+        if ((display >= 200)); then
+            _desktop_log "no free X display number between 90 and 199"
+            _desktop_unlock_x
+            return 1
+        fi
         # The server must not inherit the lock, or it would hold it for its whole life.
         # -noreset: by default it resets when its last client leaves, and refuses
         # connections for a moment while it does.
@@ -173,17 +194,25 @@ _desktop_start_x() {
             {DESKTOP_X_LOCK}>&- >"$DESKTOP_DIR/xvfb.log" 2>&1 &
         DESKTOP_XVFB_PID=$!
         export DISPLAY=:$display
-        if _desktop_wait Xvfb "$DESKTOP_XVFB_PID" _desktop_has_x \
-            && kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null; then
-            status=0
-            break
+        # A server that ends here found the number taken by one that is not ours (or could not
+        # start): the next number.
+        _desktop_wait "Xvfb's lock of display $display" "$DESKTOP_XVFB_PID" \
+            _desktop_x_holds "$DESKTOP_XVFB_PID" "$display"
+        status=$?
+        _desktop_unlock_x
+        if ((status == 0)); then
+            _desktop_wait Xvfb "$DESKTOP_XVFB_PID" _desktop_has_x && return 0
+            # Alive but silent for a minute: a fault, not a race.
+            kill -0 "$DESKTOP_XVFB_PID" 2>/dev/null && break
         fi
-        # Taken meanwhile by a server that is not ours: the next number.
+        # Stopped under the lock, as every server is (desktop_stop).
+        _desktop_lock_x
         desktop_kill_tree "$DESKTOP_XVFB_PID"
+        _desktop_unlock_x
         DESKTOP_XVFB_PID=
+        display=$((display + 1))
     done
-    _desktop_unlock_x
-    return $status
+    return 1
 }
 
 desktop_start() {
