@@ -90,8 +90,10 @@ CONF
     # Any other destination given by the environment would win over the default printer.
     unset LPDEST PRINTER
 
-    local tries
-    for ((tries = 0; tries < 100; tries++)); do
+    # A minute on the clock: it answers at once on an idle machine, in seconds on a busy one,
+    # and a scheduler that does not answer skips the test.
+    local deadline=$((SECONDS + 60))
+    while :; do
         if ! kill -0 "$CUPS_PID" 2>/dev/null; then
             _cups_log "cupsd exited at start"
             _cups_tail_log
@@ -100,9 +102,10 @@ CONF
         if lpstat -r 2>/dev/null | grep -q "is running"; then
             return 0
         fi
+        ((SECONDS < deadline)) || break
         sleep 0.1
     done
-    _cups_log "cupsd did not answer within 10 seconds"
+    _cups_log "cupsd did not answer within 60 seconds"
     _cups_tail_log
     return 2
 }
