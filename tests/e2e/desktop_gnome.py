@@ -1,10 +1,10 @@
 """GNOME Shell 43 with the AppIndicator extension (the tray most GNOME users add), as a user
 logs into it, driven with the shell's virtual pointer and keyboard. The extension takes the
-program's icon into the top bar and a click on it brings the hidden window back, and a
-minimised one; a message box lies centred over the window; the calendar opens below its
-field; a start from the shell's own launcher raises the window from under another; the
-extension turned off while the window is hidden brings the window back, and hiding is then
-refused."""
+program's icon into the top bar, and activating it there (a double click, by the extension's
+design) brings the hidden window back, and a minimised one; a message box lies centred over
+the window; the calendar opens below its field; a start from the shell's own launcher raises
+the window from under another; the extension turned off while the window is hidden brings the
+window back, and hiding is then refused."""
 
 import sys
 from pathlib import Path
@@ -32,13 +32,9 @@ CASES = [
     ("box_centred_over_window", box_centred_over_window),
     ("launcher_start_raises", launcher_start_raises),
     ("splash_answers", splash_answers),
+    ("minimised_then_icon", minimised_then_icon),
     ("tray_turned_off_while_hidden", tray_turned_off_while_hidden),
 ]
 
-# Not passed by the program yet on this desktop (see lib/desktop_cases.py).
-PENDING = [
-    ("minimised_then_icon", minimised_then_icon),
-]
-
 if __name__ == "__main__":
-    sys.exit(run_cases(CASES, PENDING))
+    sys.exit(run_cases(CASES))
