@@ -1,6 +1,7 @@
 #include "app/OnDemandServices.h"
 
 #include "ondemand/OnDemandModule.h"
+#include "platform/DialogPlacement.h"
 #include "platform/Sound.h"
 #include "print/model/PrintErrors.h"
 
@@ -40,7 +41,9 @@ IPrintService& TOnDemandLoader::PrintService(QWidget* dialogOwner) {
             // Only a damaged installation gets here: say which file is wrong.
             throw EPrintError(library_.errorString().toStdString());
         }
-        print_.reset(create(dialogOwner));
+        // The module's dialogs are placed as the program's own boxes are, by the program's one
+        // tie to the desktop: the module has none of its own.
+        print_.reset(create(dialogOwner, &CentreOnOwner));
     }
     return *print_;
 }

@@ -25,7 +25,8 @@ public:
     // The sound player, or nullptr when the module cannot be loaded.
     ISoundPlayer* SoundPlayer();
     // The print service, its dialog over `dialogOwner` (the window given at the first request
-    // stays the dialog's for the run); raises EPrintError when the module cannot be loaded.
+    // stays the dialog's for the run) and centred on it as the program's boxes are; raises
+    // EPrintError when the module cannot be loaded.
     IPrintService& PrintService(QWidget* dialogOwner);
 
 private:

@@ -41,8 +41,9 @@ VeltracCreateSoundPlayer() {
 }
 
 extern "C" __attribute__((visibility("default"))) veltrac::IPrintService* VeltracCreatePrintService(
-    QWidget* dialogOwner) {
-    auto* service = new veltrac::TQtPrintService;
+    QWidget* dialogOwner, veltrac::TDialogShowing dialogShowing) {
+    // A null pointer makes an empty function: the dialogs are then Qt's alone.
+    auto* service = new veltrac::TQtPrintService(veltrac::TPrintPlatform::Desktop(dialogShowing));
     service->SetDialogOwner(dialogOwner);
     return service;
 }

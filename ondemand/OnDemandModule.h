@@ -17,11 +17,17 @@ namespace veltrac {
 // The module's file name without its ".so", as QLibrary takes it.
 inline constexpr const char* kModuleName = "Veltrac-ondemand";
 
+// What the program does to each dialog the module opens, just before the dialog is shown (its
+// owner is its parent): the program's own placement, which the module could not do itself
+// without a second copy of the program's ties to the desktop.
+using TDialogShowing = void (*)(QWidget& dialog);
+
 // The module's two entry points, by C name; each returns a new object the caller owns. The
-// print service's dialog belongs to the window given.
+// print service's dialog belongs to the window given, and goes through `dialogShowing` (when
+// not null) each time it is shown, as does any dialog it opens in turn.
 inline constexpr const char* kCreateSoundPlayer = "VeltracCreateSoundPlayer";
 inline constexpr const char* kCreatePrintService = "VeltracCreatePrintService";
 using TCreateSoundPlayer = ISoundPlayer* (*)();
-using TCreatePrintService = IPrintService* (*)(QWidget* dialogOwner);
+using TCreatePrintService = IPrintService* (*)(QWidget* dialogOwner, TDialogShowing dialogShowing);
 
 }  // namespace veltrac

@@ -3,6 +3,7 @@
 #include "print/PrinterOutput.h"
 #include "print/model/PrintErrors.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -14,36 +15,65 @@ namespace {
 
 // Qt's dialog on Linux shows its print range group whatever the options say, and shows it
 // again each time the dialog comes up; it is hidden once the dialog is on screen.
-class TPrintRangeHider final : public QObject {
-public:
-    explicit TPrintRangeHider(QPrintDialog& dialog) : dialog_(dialog) {
-        dialog_.installEventFilter(this);
+void HidePrintRange(QPrintDialog& dialog) {
+    if (auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
+        range->hide();
     }
-    ~TPrintRangeHider() override { dialog_.removeEventFilter(this); }
+}
+
+// Watches, while the print dialog runs, the dialogs about to be shown: the print dialog and
+// those it opens itself (its printer properties, its warnings), which are its descendants.
+// The whole application is watched because Qt makes those dialogs out of reach.
+class TDialogShowingWatch final : public QObject {
+public:
+    TDialogShowingWatch(QPrintDialog& dialog, std::function<void(QWidget&)> showing)
+        : dialog_(dialog), showing_(std::move(showing)) {
+        qApp->installEventFilter(this);
+    }
+    ~TDialogShowingWatch() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &dialog_ && event->type() == QEvent::Show) {
-            if (auto* range = dialog_.findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
-                range->hide();
-            }
+        // Qt has sized a dialog before it tells of its showing, and places it after.
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == &dialog_) {
+            HidePrintRange(dialog_);
+        }
+        if (showing_ && widget->isWindow() && qobject_cast<QDialog*>(widget) != nullptr &&
+            OpenedBy(*widget)) {
+            showing_(*widget);
         }
         return false;
     }
 
 private:
+    // Whether `window` is the print dialog or one of its descendants, across windows (Qt's
+    // isAncestorOf stops at a window's edge).
+    bool OpenedBy(const QWidget& window) const {
+        for (const QWidget* w = &window; w != nullptr; w = w->parentWidget()) {
+            if (w == &dialog_) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QPrintDialog& dialog_;
+    std::function<void(QWidget&)> showing_;
 };
 
 }  // namespace
 
-TPrintPlatform TPrintPlatform::Desktop() {
+TPrintPlatform TPrintPlatform::Desktop(std::function<void(QWidget&)> dialogShowing) {
     return {
         [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); },
-        [](QPrinter& printer, QWidget* parent) {
+        [dialogShowing = std::move(dialogShowing)](QPrinter& printer, QWidget* parent) {
             QPrintDialog dialog(&printer, parent);
             // Printer and copies only.
             dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-            TPrintRangeHider hider(dialog);
+            TDialogShowingWatch watch(dialog, dialogShowing);
             return dialog.exec() == QDialog::Accepted;
         },
     };

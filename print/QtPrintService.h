@@ -19,8 +19,10 @@ struct TPrintPlatform {
     // and copy count on it.
     std::function<bool(QPrinter&, QWidget*)> ExecDialog;
 
-    // Qt's list of printers (CUPS on Linux) and its print dialog.
-    static TPrintPlatform Desktop();
+    // Qt's list of printers (CUPS on Linux) and its print dialog. `dialogShowing`, when not
+    // empty, is called on the print dialog, and on any dialog that one opens, each time it is
+    // about to be shown, sized and with its window made: the program places them there.
+    static TPrintPlatform Desktop(std::function<void(QWidget&)> dialogShowing = {});
 };
 
 // The print service through Qt's print support. One printer object serves the whole run, so

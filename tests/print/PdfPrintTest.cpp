@@ -1,5 +1,6 @@
 // Printing through the Qt adapter into PDF files, read back with pdftotext.
 #include "platform/Appearance.h"
+#include "platform/DialogPlacement.h"
 #include "print/PrinterOutput.h"
 #include "print/QtFontMetrics.h"
 #include "print/QtPrintService.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +25,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace veltrac {
 namespace {
@@ -276,6 +281,89 @@ private slots:
         QVERIFY2(printerEntries.filter("File", Qt::CaseInsensitive).isEmpty(),
                  qPrintable(printerEntries.join(", ")));
         QVERIFY(!rangeShown);
+    }
+
+    // The program places the print dialog, and any dialog that one opens, as it places its
+    // boxes: each goes through the hook it is given, with its owner, sized and with its window
+    // made, before it is on screen; a dialog the print dialog did not open does not. The hook
+    // here is the program's own placement, so where it puts them must hold once they are shown.
+    void desktopDialogsGoThroughTheHookBeforeShown() {
+        QWidget window;
+        window.setGeometry(150, 120, 420, 360);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const struct {
+            const char* name;
+            QWidget* owner;
+        } cases[] = {{"no window given", nullptr}, {"the program's window", &window}};
+        for (const auto& c : cases) {
+            struct TSeen {
+                const QWidget* dialog;
+                const QWidget* owner;
+                bool printDialog;
+                bool windowMade;
+                bool onScreen;  // its window shown (Qt calls the widget visible already)
+                QSize size;
+            };
+            std::vector<TSeen> seen;
+            TPrintPlatform platform = TPrintPlatform::Desktop([&](QWidget& dialog) {
+                seen.push_back({&dialog, dialog.parentWidget(),
+                                qobject_cast<QPrintDialog*>(&dialog) != nullptr,
+                                dialog.windowHandle() != nullptr,
+                                dialog.windowHandle() && dialog.windowHandle()->isVisible(),
+                                dialog.size()});
+                CentreOnOwner(dialog);
+            });
+            platform.HasPrinter = [] { return true; };
+            TQtPrintService service(platform);
+            service.SetDialogOwner(c.owner);
+            const QWidget* printDialog = nullptr;
+            QRect printDialogShown;
+            QRect openedShown;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr) {
+                    return;
+                }
+                printDialog = dialog;
+                printDialogShown = dialog->geometry();
+                // Another window's dialog, up while the print dialog is: not the module's.
+                QDialog unrelated(&window);
+                unrelated.resize(120, 80);
+                unrelated.show();
+                // A dialog the print dialog opens, as it opens its printer's properties.
+                QDialog opened(dialog);
+                opened.resize(200, 100);
+                QTimer::singleShot(0, &opened, [&] {
+                    openedShown = opened.geometry();
+                    opened.reject();
+                });
+                opened.exec();
+                dialog->reject();
+            });
+            QVERIFY2(!service.ChoosePrinter(), c.name);
+            QVERIFY2(printDialog != nullptr, c.name);
+            QCOMPARE(seen.size(), std::size_t(2));
+            QVERIFY2(seen[0].dialog == printDialog && seen[0].printDialog, c.name);
+            QVERIFY2(seen[0].owner == c.owner, c.name);
+            QVERIFY2(seen[1].owner == printDialog && !seen[1].printDialog, c.name);
+            for (const TSeen& s : seen) {
+                QVERIFY2(s.windowMade && !s.onScreen, c.name);
+                QVERIFY2(s.size == (s.dialog == printDialog ? printDialogShown.size()
+                                                            : openedShown.size()),
+                         c.name);
+            }
+            // Offscreen windows have no frame: the client areas are centred, to a pixel's
+            // rounding of an odd size.
+            const auto centred = [](const QRect& a, const QRect& b) {
+                const QPoint d = a.center() - b.center();
+                return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
+            };
+            QVERIFY2(centred(openedShown, printDialogShown), c.name);
+            if (c.owner != nullptr) {
+                QVERIFY2(centred(printDialogShown, window.geometry()), c.name);
+            }
+        }
     }
 
     void threeCopiesAreThreeJobs() {
