@@ -34,14 +34,22 @@ if(VELTRAC_WAYLAND_SCANNER AND VELTRAC_FAKE_INPUT_XML AND VELTRAC_WAYLAND_CLIENT
         "VELTRAC_E2E_FAKE_INPUT=$<TARGET_FILE:kwin_fake_input>")
 endif()
 
-# veltrac_add_desktop_e2e(NAME DESKTOP SCRIPT): one test file on one desktop.
+# veltrac_add_desktop_e2e(NAME DESKTOP SCRIPT [PRINTER]): one test file on one desktop;
+# PRINTER gives it a real print queue (run_e2e.sh --printer).
 function(veltrac_add_desktop_e2e name desktop script)
+    cmake_parse_arguments(ARG "PRINTER" "" "" ${ARGN})
+    set(runner_options --desktop ${desktop})
+    set(labels e2e desktop ${desktop})
+    if(ARG_PRINTER)
+        list(APPEND runner_options --printer)
+        list(APPEND labels print)
+    endif()
     add_test(NAME ${name}
-        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_e2e.sh --desktop ${desktop}
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_e2e.sh ${runner_options}
             ${VELTRAC_E2E_INSTALL_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${script}
             ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
-        LABELS "e2e;desktop;${desktop}"
+        LABELS "${labels}"
         FIXTURES_REQUIRED veltrac_installed
         SKIP_RETURN_CODE 77
         TIMEOUT 300
@@ -52,3 +60,5 @@ veltrac_add_desktop_e2e(e2e_desktop_gnome gnome desktop_gnome.py)
 veltrac_add_desktop_e2e(e2e_desktop_gnome_no_tray gnome-no-tray desktop_gnome_no_tray.py)
 veltrac_add_desktop_e2e(e2e_desktop_plasma plasma desktop_plasma.py)
 veltrac_add_desktop_e2e(e2e_desktop_xfce xfce desktop_xfce.py)
+veltrac_add_desktop_e2e(e2e_desktop_xfce_print xfce desktop_xfce_print.py PRINTER)
+veltrac_add_desktop_e2e(e2e_desktop_gnome_print gnome-no-tray desktop_gnome_print.py PRINTER)

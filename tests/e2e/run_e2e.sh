@@ -8,7 +8,7 @@
 # --screen WxH gives the X server a screen of that size instead of 1280x1024.
 # --desktop NAME runs it on a desktop people log into instead (lib/desktops.sh), started once
 # for the whole test file: gnome, gnome-no-tray (GNOME Shell without its tray extension),
-# plasma or xfce; as on sway, as an ordinary user. Plasma's pointer and keys need the
+# plasma or xfce; as on sway, as an ordinary user (who reaches the --printer queue too). Plasma's pointer and keys need the
 # fake-input client that the build makes, named by VELTRAC_E2E_FAKE_INPUT.
 # Every service, and every process the test leaves behind, is stopped by its process id
 # however the test ends.
@@ -66,8 +66,9 @@ if [[ ! -x $install_dir/Veltrac ]]; then
     echo "FAIL: no installed program in $install_dir"
     exit 1
 fi
-if (((wayland || ${#desktop}) && (sound || printer))); then
-    echo "run_e2e.sh: --sound and --printer are for the X11 desktop" >&2
+if (((wayland || ${#desktop}) && sound)) || ((wayland && printer)); then
+    echo "run_e2e.sh: --sound is for the X11 desktop, --printer for it and the desktops" \
+        "people log into" >&2
     exit 2
 fi
 # A user's session on a desktop people log into: as on sway, the program runs as that user.
@@ -182,6 +183,8 @@ if ((wayland)); then
             cp "$VELTRAC_E2E_FAKE_INPUT" "$DESKTOP_DIR/e2e/kwin_fake_input"
             desktop_tools+=("VELTRAC_E2E_FAKE_INPUT=$DESKTOP_DIR/e2e/kwin_fake_input")
         fi
+        # The scheduler's socket is open to every user, as a system's is.
+        ((printer)) && desktop_tools+=("CUPS_SERVER=$CUPS_SERVER" "CUPS_QUEUE=$CUPS_QUEUE")
         desktop_tools+=("VELTRAC_E2E_DESKTOP=$desktop" "DESKTOP_DIR=$DESKTOP_DIR"
             "DESKTOP_PANEL_PID=${DESKTOP_PANEL_PID:-}"
             "VELTRAC_E2E_PENDING=${VELTRAC_E2E_PENDING:-}")

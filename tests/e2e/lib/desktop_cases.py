@@ -23,6 +23,8 @@ from veltrac_e2e import (MAIN_TITLE, NOW, REAL, SPLASH_TEXT, VALIDATE_BUTTON, Fa
 
 # Where a desktop says that a window does not answer, in English and in French.
 NOT_RESPONDING = ("Not Responding", "Ne répond plus", "ne répond pas", "not responding")
+# Qt's print dialog, in French.
+PRINT_TITLE = "Imprimer"
 
 
 def frame_centre(window):
@@ -100,6 +102,45 @@ def box_centred_over_window(program, button=VALIDATE_BUTTON, shot=None):
     check(abs(mx - bx) <= 8 and abs(my - by) <= 8,
           f"the box {box.frame} is not centred on the window {main.frame}")
     program.answer_alert(alert)
+
+
+def print_dialog_centred_over_window(program, shot=None):
+    """With a printer installed (run_e2e.sh --printer), the print dialog that a print choice of
+    the options page opens lies over the window, centred on it, as the message boxes do;
+    cancelled, it goes and nothing is printed. With `shot`, the desktop with the dialog up goes
+    into the test's pictures under that name. Leaves the options page open."""
+    window = program.main_window()
+    panel = find(window, name="Fermer la fenetre")
+    if panel is not None and is_showing(panel):
+        click(panel)  # the due-notes panel lies over the pages
+    click(program.control("Options"))
+    entry = wait_for("the entry 'Toutes les Notes'", lambda: find(
+        window, name="Toutes les Notes", role=pyatspi.ROLE_RADIO_BUTTON, showing=True))
+    click(entry)
+    dialog = wait_for("the print dialog", lambda: next(
+        (d for d in program.top_levels(role=pyatspi.ROLE_DIALOG, name=PRINT_TITLE)
+         if is_showing(d)), None), timeout=20)
+    printer = wait_for("the printer's name in the dialog",
+                       lambda: find(dialog, role=pyatspi.ROLE_COMBO_BOX))
+    check_equal(printer.name, os.environ["CUPS_QUEUE"], "printer offered in the dialog")
+    frame = wait_for("the print dialog in the desktop's window list", lambda: next(
+        (w for w in REAL.windows() if w.pid == program.process.pid
+         and w.title == PRINT_TITLE and not w.minimized), None))
+    # Read now: just after its start the window's place may not be final yet.
+    main = program.real_window()
+    (mx, my), (dx, dy) = frame_centre(main), frame_centre(frame)
+    print(f"main window {main.frame}, print dialog {frame.frame}")
+    if shot:
+        screenshot(program, shot)
+    check(abs(mx - dx) <= 8 and abs(my - dy) <= 8,
+          f"the print dialog {frame.frame} is not centred on the window {main.frame}")
+    cancel = find(dialog, name="Annuler", role=pyatspi.ROLE_PUSH_BUTTON, showing=True)
+    check(cancel is not None, "the print dialog has no button 'Annuler'")
+    click(cancel)
+    wait_for("the print dialog to close", lambda: not any(
+        is_showing(d) for d in program.top_levels(role=pyatspi.ROLE_DIALOG, name=PRINT_TITLE)))
+    queued = subprocess.run(["lpstat", "-W", "all", "-o"], capture_output=True, text=True).stdout
+    check_equal(queued.strip(), "", "print jobs after the dialog was cancelled")
 
 
 def splash_answers(program, folder_name="splash"):
@@ -375,5 +416,5 @@ def run_cases(cases, pending=(), notes=None):
 __all__ = ["run_cases", "icon_shown_and_clicked_back", "minimised_then_icon",
            "hide_refused_without_tray", "box_centred_over_window", "splash_answers",
            "calendar_below_field", "panel_killed_while_hidden", "panel_stopped_before_start",
-           "launcher_start_raises",
+           "launcher_start_raises", "print_dialog_centred_over_window",
            "screenshot", "Path", "SPLASH_TEXT"]
