@@ -1,11 +1,13 @@
 #include "platform/DevicePixelAccessibility.h"
 
+#include <qpa/qplatformscreen.h>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -18,7 +20,9 @@ namespace {
 // ---- places -------------------------------------------------------------------------------
 
 // The screen whose scale applies to what an interface shows: its window's, else the one at
-// `where`. Qt keeps a screen's top left where the X server has it and scales what lies on it.
+// `where`. Qt keeps a screen's top left where the window system has it and scales what lies on
+// it. On Wayland, where a client knows no place on the screen, Qt keeps each window at its
+// screen's top left: what is told there is the window's own place and the offsets in it.
 const QScreen* ScreenOf(const QAccessibleInterface& face, QPoint where) {
     if (const QWindow* window = face.window(); window != nullptr && window->screen() != nullptr) {
         return window->screen();
@@ -27,6 +31,15 @@ const QScreen* ScreenOf(const QAccessibleInterface& face, QPoint where) {
         return screen;
     }
     return QGuiApplication::primaryScreen();
+}
+
+// The toolkit's own scale factor on a screen: its device pixel ratio less the part the window
+// system itself asks for (a Wayland output's buffer scale; always 1 on the X server). The
+// window system counts its pixels, and places its windows, in the toolkit's pixels times this.
+qreal ToolkitFactor(const QScreen& screen) {
+    const QPlatformScreen* platform = screen.handle();
+    const qreal own = platform != nullptr ? platform->devicePixelRatio() : 1.0;
+    return own > 0 ? screen.devicePixelRatio() / own : screen.devicePixelRatio();
 }
 
 int ToDevice(int value, int origin, qreal factor) {
@@ -43,7 +56,7 @@ QRect ToDevice(const QRect& rect, const QScreen* screen) {
     if (rect.isNull() || screen == nullptr) {
         return rect;
     }
-    const qreal factor = screen->devicePixelRatio();
+    const qreal factor = ToolkitFactor(*screen);
     const QPoint origin = screen->geometry().topLeft();
     return {ToDevice(rect.x(), origin.x(), factor), ToDevice(rect.y(), origin.y(), factor),
             qRound(rect.width() * factor), qRound(rect.height() * factor)};
@@ -53,7 +66,7 @@ QPoint ToDevice(QPoint point, const QScreen* screen) {
     if (screen == nullptr) {
         return point;
     }
-    const qreal factor = screen->devicePixelRatio();
+    const qreal factor = ToolkitFactor(*screen);
     const QPoint origin = screen->geometry().topLeft();
     return {ToDevice(point.x(), origin.x(), factor), ToDevice(point.y(), origin.y(), factor)};
 }
@@ -62,7 +75,7 @@ QPoint FromDevice(QPoint point, const QScreen* screen) {
     if (screen == nullptr) {
         return point;
     }
-    const qreal factor = screen->devicePixelRatio();
+    const qreal factor = ToolkitFactor(*screen);
     const QPoint origin = screen->geometry().topLeft();
     return {FromDevice(point.x(), origin.x(), factor), FromDevice(point.y(), origin.y(), factor)};
 }
@@ -554,12 +567,13 @@ QAccessibleInterface* DevicePixelFactory(const QString&, QObject* object) {
 }  // namespace
 
 bool AccessibilityNeedsDevicePixels() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland"))) {
         return false;
     }
     const QList<QScreen*> screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
-        return !qFuzzyCompare(screen->devicePixelRatio(), 1.0);
+        return !qFuzzyCompare(ToolkitFactor(*screen), 1.0);
     });
 }
 

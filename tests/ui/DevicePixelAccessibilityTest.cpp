@@ -1,6 +1,7 @@
-// What a screen reader is told where the screen is scaled (twice, here): every place in device
-// pixels, the tree read as it is without that, and each interface living as long as what it
-// shows. (The real bus and X server, and the events on it, are tested end to end.)
+// What a screen reader is told where the toolkit scales the screen (twice, here): every place in
+// the window system's pixels (the toolkit's twice, whatever the window system's own scale), the
+// tree read as it is without that, and each interface living as long as what it shows. (The real
+// bus and X server, and the events on it, are tested end to end.)
 #include "DateFixture.h"
 #include "core/Clock.h"
 #include "dateedit/CalendarAccessibility.h"
@@ -13,9 +14,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -27,6 +30,10 @@ using namespace veltrac;
 namespace {
 
 constexpr int kScale = 2;
+
+// The window system's own part of the screen's device pixel ratio (a Wayland output's buffer
+// scale), which the places told must leave out: 1 unless the test is run with one.
+qreal platformRatio = 1;
 
 QRect Doubled(const QRect& rect) {
     return {rect.topLeft() * kScale, rect.size() * kScale};
@@ -110,9 +117,9 @@ private:
 };
 
 // The window's tree as Qt and the program's own interfaces give it, before the wrapper is
-// installed; then the wrapper, as the program installs it on a scaled X screen.
+// installed; then the wrapper, as the program installs it on a screen the toolkit scales.
 void DevicePixelAccessibilityTest::initTestCase() {
-    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), qreal(kScale));
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), kScale * platformRatio);
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().topLeft(), QPoint(0, 0));
     InstallWindowAccessibility();
     InstallCalendarAccessibility();
@@ -306,8 +313,23 @@ void DevicePixelAccessibilityTest::theCalendarsPlacesAreInDevicePixels() {
 }
 
 int main(int argc, char** argv) {
-    // A screen of scale 2.
+    // A screen the toolkit scales twice; with VELTRAC_TEST_PLATFORM_RATIO, one whose window
+    // system scales its buffers too, as a Wayland output of that scale.
     qputenv("QT_SCALE_FACTOR", "2");
+    QTemporaryDir folder;
+    if (const QByteArray ratio = qgetenv("VELTRAC_TEST_PLATFORM_RATIO"); !ratio.isEmpty()) {
+        platformRatio = ratio.toDouble();
+        const QString path = folder.filePath(QStringLiteral("screens.json"));
+        QFile config(path);
+        if (platformRatio <= 0 || !config.open(QIODevice::WriteOnly)) {
+            return 2;
+        }
+        config.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 800,
+                         "height": 800, "dpr": )" +
+                     ratio + "}]}");
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+    }
     QApplication application(argc, argv);
     DevicePixelAccessibilityTest test;
     return QTest::qExec(&test, argc, argv);
