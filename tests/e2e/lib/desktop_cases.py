@@ -79,6 +79,12 @@ def hide_refused_without_tray(program):
     program.hide_refused()
 
 
+def placed(window):
+    """A window the desktop lists may not have its first frame yet: GNOME then gives it no
+    place and no size."""
+    return window.frame[2] > 0 and window.frame[3] > 0
+
+
 def box_centred_over_window(program, button=VALIDATE_BUTTON, shot=None):
     """A message box opened while the window is up (by default the due-date check that the
     validation button runs again) lies over the window, centred on it. With `shot`, the
@@ -88,7 +94,7 @@ def box_centred_over_window(program, button=VALIDATE_BUTTON, shot=None):
 
     def box_window():
         found = [w for w in REAL.windows() if w.pid == program.process.pid
-                 and w.title != MAIN_TITLE and not w.minimized]
+                 and w.title != MAIN_TITLE and not w.minimized and placed(w)]
         program_boxes[:] = found
         return found[-1] if found else None
     from veltrac_e2e import press_into_box
@@ -125,7 +131,7 @@ def print_dialog_centred_over_window(program, shot=None):
     check_equal(printer.name, os.environ["CUPS_QUEUE"], "printer offered in the dialog")
     frame = wait_for("the print dialog in the desktop's window list", lambda: next(
         (w for w in REAL.windows() if w.pid == program.process.pid
-         and w.title == PRINT_TITLE and not w.minimized), None))
+         and w.title == PRINT_TITLE and not w.minimized and placed(w)), None))
     # Read now: just after its start the window's place may not be final yet.
     main = program.real_window()
     (mx, my), (dx, dy) = frame_centre(main), frame_centre(frame)
