@@ -107,7 +107,9 @@ def dot_pixels(image, box):
 
 
 def check_pixels(program):
-    shot = (program.artifacts or program.folder.parent) / "accessible-tree-reminder.png"
+    # Named by scale: the tests at each scale run this file side by side into one folder, and
+    # one must not read the other's picture, nor one half written.
+    shot = (program.artifacts or program.folder.parent) / f"accessible-tree-reminder-x{SCALE}.png"
     program.screenshot(shot)
     image = image_pixels(shot)
     group = program.screen_rect(find(program.main_window(), role=R.ROLE_PANEL,
