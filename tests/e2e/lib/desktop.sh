@@ -167,7 +167,7 @@ _desktop_display_taken() {
 # takes the lock file before anything else, long before it answers.
 _desktop_x_holds() {
     local pid=$1 number=$2 holder
-    holder=$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)
+    holder=$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")
     [[ $holder == "$pid" ]]
 }
 
