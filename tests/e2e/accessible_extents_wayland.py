@@ -1,11 +1,13 @@
 """Where a screen reader is told that things lie on a Wayland compositor, whatever scales the
 screen: in the compositor's own pixels, as its window tree counts them. A Wayland client knows
 no place on the screen, so the bus measures from the window: the window lies at 0,0 with the
-size the compositor gives it, and each control at its offset in it. Run unscaled, with the
-toolkit's scale factor (QT_SCALE_FACTOR) at 2 and 1.5, with the compositor's output scale at 2
-and none of the toolkit's (which must change nothing), and with both: the window's size equals
+size the compositor gives it, and each control at its offset in it; the calendar, a popup the
+compositor places against the window, where it is drawn. Run unscaled, with the toolkit's scale
+factor (QT_SCALE_FACTOR) at 2 and 1.5, with the compositor's output scale at 2 and none of the
+toolkit's (which must change nothing), and with both: the window's size equals
 the compositor's, the controls' places are the unscaled ones times the toolkit's factor, the
-bus finds each control again at its middle, and every control keeps its role and name."""
+bus finds each control again at its middle, the calendar's place and size on the bus are where
+its frame is on the screen, and every control keeps its role and name."""
 
 import sys
 from pathlib import Path
@@ -13,9 +15,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
+from calendar_frames import WHITE, calendar_frame_at, calendars_on_screen  # noqa: E402
 from veltrac_e2e import (MAIN_TITLE, NOW, VALIDATE_BUTTON, Sway, check, check_equal,  # noqa: E402
-                         descendants, extents, is_showing, notes_lines, one_due_settings, run,
-                         wait_for, windows_1252)
+                         click, descendants, extents, find, image_pixels, is_showing, key,
+                         notes_lines, one_due_settings, run, wait_for, windows_1252)
 
 R = pyatspi
 OUTPUT = "HEADLESS-1"
@@ -56,10 +59,13 @@ def read(window):
     return [(a.getRole(), a.name) for a in descendants(window) if is_showing(a)]
 
 
-def measure(program, what, env, output_scale):
-    """One run of the program: the window's place and the compositor's size of it, the
-    controls' places, what the bus finds at each one's middle, and the tree as read."""
-    program.sway.message("output", OUTPUT, "scale", output_scale)
+def measure(program, what, env, output_scale, factor):
+    """One run of the program: checks what the bus finds at each control's middle and the
+    calendar's place, and returns the window's place and the compositor's size of it, the
+    controls' places and the tree as read."""
+    # As many of the compositor's pixels whatever its scale: the window and its calendar fit.
+    resolution = f"{1280 * output_scale}x{1024 * output_scale}"
+    program.sway.message("output", OUTPUT, "resolution", resolution, "scale", output_scale)
     program.write("Veltrac.ini", one_due_settings())
     program.write("Notes.not", windows_1252(notes_lines({1: ["texte 1"]})))
     program.start(NOW, env)
@@ -83,16 +89,58 @@ def measure(program, what, env, output_scale):
                                                             R.DESKTOP_COORDS)
         hits[control] = (hit.getRole(), hit.name) if hit is not None else None
         check_equal(hits[control], (role, name), f"{what}: what the bus finds in the {control}")
+    tree = read(window)
+
+    # The calendar of the due date: its frame on the screen where the bus has it, from the
+    # window's place in the compositor.
+    click(program.control("Fermer la fenetre"))  # the due-notes panel lies over the note
+    field = program.control(CONTROLS["due field"][0], role=R.ROLE_TEXT)
+    click(find(field, name="...", role=R.ROLE_PUSH_BUTTON))
+    calendar = wait_for(f"{what}: the calendar on the bus",
+                        lambda: next(iter(program.top_levels(role=R.ROLE_DIALOG)), None))
+    shot = program.folder.parent / "calendar.png"
+
+    def frames():
+        """Each calendar's frame on the screen: its outer corner and its size."""
+        program.screenshot(shot)
+        image = image_pixels(shot)
+        found = []
+        for corner in calendars_on_screen(image):
+            size = calendar_frame_at(image, *corner)
+            # Where a toolkit pixel is several on the screen, its white edge is as wide.
+            x, y = corner
+            while x > 0 and image.getpixel((x - 1, y)) == WHITE:
+                x -= 1
+            while y > 0 and image.getpixel((x, y - 1)) == WHITE:
+                y -= 1
+            found.append((x, y, size[0] + corner[0] - x, size[1] + corner[1] - y))
+        return found
+
+    # The screenshot has the output's buffer pixels: the compositor's times its output scale.
+    x, y, width, height = (value * output_scale for value in place(calendar))
+    corner = (content[0] * output_scale + x, content[1] * output_scale + y)
+    frame = wait_for(f"{what}: the calendar drawn where the bus has it, at {corner}",
+                     lambda: next((f[2:] for f in frames() if f[:2] == corner), None))
+    # Its frame measures to the inner of its two lines right and below: up to two toolkit
+    # pixels short of its place.
+    margin = 2 * factor * output_scale
+    check(all(size - margin <= drawn <= size for drawn, size in zip(frame, (width, height))),
+          f"{what}: the calendar's frame of {frame} in its place of {width}x{height} on the bus")
+    check_equal(len(frames()), 1, f"{what}: calendars on the screen")
+    key("Escape")
+    wait_for(f"{what}: the calendar closed",
+             lambda: not program.top_levels(role=R.ROLE_DIALOG) and not frames())
+
     result = {"window": place(window), "compositor": (0, 0, *content[2:]),
-              "places": places, "tree": read(window)}
+              "places": places, "tree": tree}
     program.close()
     check_equal(program.wait_exit(), 0, f"{what}: exit code")
     return result
 
 
 def test(program):
-    runs = {what: measure(program, what, env, output)
-            for what, (env, output, _) in CASES.items()}
+    runs = {what: measure(program, what, env, output, factor)
+            for what, (env, output, factor) in CASES.items()}
     unscaled = runs["unscaled"]
     for what, (_, _, factor) in CASES.items():
         seen = runs[what]
