@@ -19,25 +19,15 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
 from screens_on_screen import set_monitors  # noqa: E402
-from veltrac_e2e import (NOW, VALIDATE_BUTTON, Failure, check, check_equal, click,  # noqa: E402
-                         click_at, extents, find, is_showing, key, notes_lines,
-                         one_due_settings, run, text_of, wait_for, windows_1252)
+from veltrac_e2e import (NOW, VALIDATE_BUTTON, Failure, centre, check, check_equal,  # noqa: E402
+                         click, click_at, find, is_showing, key, notes_lines,
+                         one_due_settings, place, run, text_of, wait_for, windows_1252)
 
 R = pyatspi
 TODAY_FIELD = "C'est la Date du jour ..."
 DUE_FIELD = "Date d'échéance de la note"
 DUE_LIST = "NOTES A ECHEANCES"
 DUE_ROW = "Dentiste"
-
-
-def place(accessible):
-    box = extents(accessible)
-    return (box.x, box.y, box.width, box.height)
-
-
-def centre(rect):
-    x, y, width, height = rect
-    return (x + width // 2, y + height // 2)
 
 
 def inside(rect, area):

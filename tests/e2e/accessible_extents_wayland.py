@@ -16,9 +16,10 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "lib"))
 
 import pyatspi  # noqa: E402
 from calendar_frames import WHITE, calendar_frame_at, calendars_on_screen  # noqa: E402
-from veltrac_e2e import (MAIN_TITLE, NOW, VALIDATE_BUTTON, Sway, check, check_equal,  # noqa: E402
-                         click, descendants, extents, find, image_pixels, is_showing, key,
-                         notes_lines, one_due_settings, run, wait_for, windows_1252)
+from veltrac_e2e import (MAIN_TITLE, NOW, VALIDATE_BUTTON, Sway, centre, check,  # noqa: E402
+                         check_equal, click, descendants, find, image_pixels,
+                         is_showing, key, notes_lines, one_due_settings, place, run, wait_for,
+                         windows_1252)
 
 R = pyatspi
 OUTPUT = "HEADLESS-1"
@@ -36,16 +37,6 @@ CASES = {
     "output scale 2": ({}, 2, 1),
     "toolkit and output scale 2": ({"QT_SCALE_FACTOR": "2"}, 2, 2),
 }
-
-
-def place(accessible):
-    box = extents(accessible)
-    return (box.x, box.y, box.width, box.height)
-
-
-def centre(rect):
-    x, y, width, height = rect
-    return (x + width // 2, y + height // 2)
 
 
 def scaled(rect, factor):

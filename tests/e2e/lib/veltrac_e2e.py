@@ -230,6 +230,17 @@ def extents(accessible):
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+def place(accessible):
+    """Where the bus says a control is: (x, y, width, height)."""
+    box = extents(accessible)
+    return (box.x, box.y, box.width, box.height)
+
+
+def centre(rect):
+    x, y, width, height = rect
+    return (x + width // 2, y + height // 2)
+
+
 def describe(accessible, depth=0, limit=6):
     """The showing part of a tree, for failure reports."""
     out = []
