@@ -32,6 +32,17 @@ def frame_centre(window):
     return (x + width / 2, y + height / 2)
 
 
+def check_centred_on(program, window, main, what, shot=None):
+    """`window`'s frame is centred on the main window's, to within a few pixels of rounding
+    and decoration; with `shot`, the desktop goes into the test's pictures first."""
+    (mx, my), (wx, wy) = frame_centre(main), frame_centre(window)
+    print(f"main window {main.frame}, {what} {window.frame}")
+    if shot:
+        screenshot(program, shot)
+    check(abs(mx - wx) <= 8 and abs(my - wy) <= 8,
+          f"the {what} {window.frame} is not centred on the window {main.frame}")
+
+
 def shots_folder(program):
     return program.artifacts or program.folder.parent
 
@@ -101,12 +112,7 @@ def box_centred_over_window(program, button=VALIDATE_BUTTON, shot=None):
     press_into_box(program.control(button))
     alert, _ = program.wait_alert()
     box = wait_for("the message box in the desktop's window list", box_window)
-    (mx, my), (bx, by) = frame_centre(main), frame_centre(box)
-    print(f"main window {main.frame}, box {box.frame}")
-    if shot:
-        screenshot(program, shot)
-    check(abs(mx - bx) <= 8 and abs(my - by) <= 8,
-          f"the box {box.frame} is not centred on the window {main.frame}")
+    check_centred_on(program, box, main, "box", shot)
     program.answer_alert(alert)
 
 
@@ -134,12 +140,7 @@ def print_dialog_centred_over_window(program, shot=None):
          and w.title == PRINT_TITLE and not w.minimized and placed(w)), None))
     # Read now: just after its start the window's place may not be final yet.
     main = program.real_window()
-    (mx, my), (dx, dy) = frame_centre(main), frame_centre(frame)
-    print(f"main window {main.frame}, print dialog {frame.frame}")
-    if shot:
-        screenshot(program, shot)
-    check(abs(mx - dx) <= 8 and abs(my - dy) <= 8,
-          f"the print dialog {frame.frame} is not centred on the window {main.frame}")
+    check_centred_on(program, frame, main, "print dialog", shot)
     cancel = find(dialog, name="Annuler", role=pyatspi.ROLE_PUSH_BUTTON, showing=True)
     check(cancel is not None, "the print dialog has no button 'Annuler'")
     click(cancel)
