@@ -87,9 +87,18 @@ private:
     }
 
     static QImage Read(const TDrawn& drawn) {
-        const QByteArray pixels = QResource(drawn.path).uncompressedData();
-        QImage image(drawn.size, QImage::Format_ARGB32_Premultiplied);
         const qsizetype row = static_cast<qsizetype>(drawn.size.width()) * 4;
+        // Stored as drawn, in the program itself: the picture is shown from there, read-only,
+        // with no copy of its pixels on the heap (the program's icon alone is 100 kB of them).
+        const QResource stored(drawn.path);
+        if (stored.compressionAlgorithm() == QResource::NoCompression &&
+            stored.size() == row * drawn.size.height() &&
+            reinterpret_cast<quintptr>(stored.data()) % alignof(quint32) == 0) {
+            return QImage(stored.data(), drawn.size.width(), drawn.size.height(), row,
+                          QImage::Format_ARGB32_Premultiplied);
+        }
+        const QByteArray pixels = stored.uncompressedData();
+        QImage image(drawn.size, QImage::Format_ARGB32_Premultiplied);
         if (pixels.size() != row * drawn.size.height()) {
             return {};
         }

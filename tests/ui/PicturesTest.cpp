@@ -4,7 +4,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QtTest>
 
 using veltrac::Picture;
@@ -22,6 +24,16 @@ double Covered(const QImage& image) {
     return image.isNull() ? 0.0 : double(covered) / (image.width() * image.height());
 }
 
+// The picture's pixels row after row, as stored (premultiplied, in the machine's byte order).
+QByteArray Pixels(const QImage& image) {
+    const QImage stored = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray pixels;
+    for (int y = 0; y < stored.height(); ++y) {
+        pixels.append(reinterpret_cast<const char*>(stored.constScanLine(y)), stored.width() * 4);
+    }
+    return pixels;
+}
+
 }  // namespace
 
 class PicturesTest : public QObject {
@@ -30,6 +42,8 @@ class PicturesTest : public QObject {
 private slots:
     void drawnSizesAreShownAsDrawn_data();
     void drawnSizesAreShownAsDrawn();
+    void storedPixelsAreShownAndStayAsStored_data();
+    void storedPixelsAreShownAndStayAsStored();
     void otherSizesAreScaled();
     void unknownPictureIsEmpty();
 };
@@ -57,6 +71,44 @@ void PicturesTest::drawnSizesAreShownAsDrawn() {
         QCOMPARE(image.size(), size);
         QVERIFY2(Covered(image) > 0.1, qPrintable(name));
     }
+}
+
+void PicturesTest::storedPixelsAreShownAndStayAsStored_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("program icon, stored as drawn")
+        << QStringLiteral("veltrac") << QSize(128, 128) << false;
+    QTest::newRow("toolbar button, stored as drawn")
+        << QStringLiteral("aide") << QSize(19, 19) << false;
+    QTest::newRow("stored compressed")
+        << QStringLiteral("stored-compressed") << QSize(8, 8) << true;
+}
+
+void PicturesTest::storedPixelsAreShownAndStayAsStored() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(bool, compressed);
+    const QString file =
+        QStringLiteral(":/veltrac/%1-%2x%3.argb").arg(name).arg(size.width()).arg(size.height());
+    QCOMPARE(QResource(file).compressionAlgorithm() != QResource::NoCompression, compressed);
+    const QByteArray stored = QResource(file).uncompressedData();
+    QCOMPARE(stored.size(), size.width() * size.height() * 4);
+    {
+        const QIcon icon = Picture(name);
+        QPixmap shown = icon.pixmap(size);
+        QCOMPARE(Pixels(shown.toImage()), stored);
+        // Drawing on a picture handed out changes that copy only, not the picture.
+        QPainter painter(&shown);
+        painter.fillRect(shown.rect(), Qt::red);
+        painter.end();
+        QVERIFY(Pixels(shown.toImage()) != stored);
+        QCOMPARE(Pixels(icon.pixmap(size).toImage()), stored);
+        QCOMPARE(Pixels(Picture(name).pixmap(size).toImage()), stored);
+    }
+    // Nor the stored pixels, which later pictures are shown from.
+    QCOMPARE(QResource(file).uncompressedData(), stored);
+    QCOMPARE(Pixels(Picture(name).pixmap(size).toImage()), stored);
 }
 
 void PicturesTest::otherSizesAreScaled() {
