@@ -121,8 +121,10 @@ QIcon Picture(const QString& name) {
     const QString prefix = name + QLatin1Char('-');
     const QString suffix = QStringLiteral(".argb");
     const QDir pictures(QStringLiteral(":/veltrac"));
+    // The pictures are compiled in: listed once for the run, not once for each picture.
+    static const QStringList files = pictures.entryList(QDir::Files);
     QList<TDrawn> drawn;
-    for (const QString& file : pictures.entryList(QDir::Files)) {
+    for (const QString& file : files) {
         if (!file.startsWith(prefix) || !file.endsWith(suffix)) {
             continue;
         }
