@@ -18,6 +18,7 @@
 #include "platform/DesktopNotifier.h"
 #include "platform/DisplayLoss.h"
 #include "platform/EventPump.h"
+#include "platform/PaintThreads.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
 #include "platform/Shell.h"
@@ -65,6 +66,7 @@ int RunApplication(int argc, char** argv) {
     QApplication::setDesktopFileName(QStringLiteral("veltrac"));
     // Closing the main window ends the program; hiding it to the tray does not.
     QApplication::setQuitOnLastWindowClosed(false);
+    KeepPaintingToOneHelperThread();
 
     // The program speaks French: so do the desktop's standard dialogs.
     QTranslator translator;
