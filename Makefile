@@ -17,7 +17,7 @@ CTEST_ARGS  ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps test-deps bench-deps build install uninstall run test check-format bench fuzz format clean
+.PHONY: all deps test-deps bench-deps build install uninstall run test check-format bench fuzz format clean startup-order
 
 all: build
 
@@ -60,6 +60,12 @@ bench: bench-deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRAC_TESTS=OFF -DVELTRAC_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	bash bench/run "$(BENCH_DIR)"
+
+# Rewrites app/startup-code.ld, the code a start runs, which the optimised builds place in one
+# block: after a change to what a start does (each function a start runs that the list misses
+# pages in another neighbourhood of the program, about 0.1 MB).
+startup-order: bench-deps
+	JOBS=$(JOBS) bash scripts/order-startup-code
 
 # Runs every fuzzer for FUZZ_SECONDS; the corpus it grows stays in the build folder.
 fuzz:

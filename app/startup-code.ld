@@ -295,6 +295,7 @@ SECTIONS
     *(.text._ZN7veltrac25RemoveLeftoverTemporariesERKNSt10filesystem7__cxx114pathE)
     *(.text._ZN7veltrac26InstallWindowAccessibilityEv)
     *(.text._ZN7veltrac27HighlightAfterDueDateChangeERKNS_9TNoteBookERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
+    *(.text._ZN7veltrac29KeepPaintingToOneHelperThreadEv)
     *(.text._ZN7veltrac30AccessibilityNeedsDevicePixelsEv)
     *(.text._ZN7veltrac3TFdD2Ev)
     *(.text._ZN7veltrac3TFdaSEOS0_)
