@@ -1,8 +1,12 @@
 #include "ui/PageControl.h"
 
+#include "ui/CompactTabStyle.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
@@ -16,6 +20,18 @@ QSize TCompactTabBar::tabSizeHint(int index) const {
     }
     const int width = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kPadding + 4;
     return QSize(std::max(width, 24), natural.height());
+}
+
+void TCompactTabBar::TakeDesktopColours() {
+    const auto own = [](QWidget* widget) {
+        QPalette palette = QApplication::palette(widget);
+        palette.setResolveMask(~QPalette::ResolveMask(0));  // every role its own: none inherited
+        widget->setPalette(palette);
+    };
+    own(this);
+    for (QToolButton* arrow : findChildren<QToolButton*>()) {
+        own(arrow);
+    }
 }
 
 int TCompactTabBar::ShownTab(int from, int step, bool wrap) const {
@@ -101,8 +117,12 @@ void TCompactTabBar::paintEvent(QPaintEvent* event) {
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent), bar_(new TCompactTabBar(this)) {
     bar_->setObjectName(QStringLiteral("PageControl1Tabs"));
-    bar_->setStyleSheet(QStringLiteral("QTabBar::tab { padding-left: %1px; padding-right: %1px; }")
-                            .arg(TCompactTabBar::kPadding));
+    auto* style = new TCompactTabStyle(TCompactTabBar::kPadding, bar_);
+    bar_->setStyle(style);
+    for (QToolButton* arrow : bar_->findChildren<QToolButton*>()) {
+        arrow->setStyle(style);
+    }
+    bar_->TakeDesktopColours();
     setTabBar(bar_);
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideNone);

@@ -19,6 +19,10 @@ public:
     // and the last shown tab), or -1; with `wrap` the strip's ends meet.
     int ShownTab(int from, int step, bool wrap) const;
 
+    // The strip and its scroll arrows in the desktop's colours as they are now, not in those of
+    // the window they lie on (its lime).
+    void TakeDesktopColours();
+
 protected:
     QSize tabSizeHint(int index) const override;
     void keyPressEvent(QKeyEvent* event) override;
