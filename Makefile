@@ -62,8 +62,8 @@ bench: bench-deps
 	bash bench/run "$(BENCH_DIR)"
 
 # Rewrites app/startup-code.ld, the code a start runs, which the optimised builds place in one
-# block: after a change to what a start does (each function a start runs that the list misses
-# pages in another neighbourhood of the program, about 0.1 MB).
+# block: after a change to what a start does (a start that runs code the list has among the
+# rest pages in another neighbourhood of the program).
 startup-order: bench-deps
 	JOBS=$(JOBS) bash scripts/order-startup-code
 
