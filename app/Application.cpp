@@ -21,6 +21,7 @@
 #include "platform/PaintThreads.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtTranslator.h"
 #include "platform/Shell.h"
 #include "platform/SingleInstance.h"
 #include "platform/Sound.h"
@@ -37,10 +38,8 @@
 #include "ui/WindowAccessibility.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -69,11 +68,8 @@ int RunApplication(int argc, char** argv) {
     KeepPaintingToOneHelperThread();
 
     // The program speaks French: so do the desktop's standard dialogs.
-    QTranslator translator;
-    if (translator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&translator);
-    }
+    TQtTranslator translator(TQtTranslator::EarlyFile(), &TQtTranslator::LoadQtFrench);
+    QApplication::installTranslator(&translator);
     // One program per data folder: a second start brings the first one up and ends, before
     // it reads or writes anything; one started while the first is closing waits for it to
     // end. Without the lock the program does not run: a copy unguarded would overwrite the
