@@ -14,12 +14,28 @@
 namespace veltrac {
 
 QSize TCompactTabBar::tabSizeHint(int index) const {
-    const QSize natural = QTabBar::tabSizeHint(index);
     if (!isTabVisible(index)) {
-        return natural;
+        return QTabBar::tabSizeHint(index);
     }
-    const int width = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kPadding + 4;
-    return QSize(std::max(width, 24), natural.height());
+    // The strip lays every tab out again for each tab added: a caption is measured once.
+    const QString text = tabText(index);
+    if (static_cast<std::size_t>(index) >= sizes_.size()) {
+        sizes_.resize(static_cast<std::size_t>(count()));
+    }
+    TMeasured& measured = sizes_[static_cast<std::size_t>(index)];
+    if (!measured.size.isValid() || measured.text != text) {
+        const QSize natural = QTabBar::tabSizeHint(index);
+        const int width = fontMetrics().horizontalAdvance(text) + 2 * kPadding + 4;
+        measured = {text, QSize(std::max(width, 24), natural.height())};
+    }
+    return measured.size;
+}
+
+void TCompactTabBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        sizes_.clear();
+    }
+    QTabBar::changeEvent(event);
 }
 
 void TCompactTabBar::TakeDesktopColours() {

@@ -2,6 +2,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <vector>
 
 namespace veltrac {
 
@@ -25,12 +26,21 @@ public:
 
 protected:
     QSize tabSizeHint(int index) const override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void Step(int step, bool wrap);
+
+    // A shown tab's size for its caption, in the strip's font and style (its tabs have no icons
+    // and no buttons); per tab index, measured again when the caption is another.
+    struct TMeasured {
+        QString text;
+        QSize size;
+    };
+    mutable std::vector<TMeasured> sizes_;
 };
 
 class TPageControl : public QTabWidget {

@@ -119,6 +119,11 @@ const std::vector<TState> kStates = {
          pages.tabBar()->setFocus();
      }},
     {"the pointer on a tab", false, [](QTabWidget& pages) { Hover(pages.tabBar(), 2); }},
+    {"a title typed after the start", false,
+     [](QTabWidget& pages) {
+         pages.tabBar()->setTabText(1, QStringLiteral("Rendez-vous chez le dentiste"));
+         pages.tabBar()->setTabText(4, QStringLiteral("x"));
+     }},
     {"a due note's red caption", false,
      [](QTabWidget& pages) { pages.tabBar()->setTabTextColor(2, Qt::red); }},
     {"long titles: the scroll arrows", true, [](QTabWidget&) {}},
