@@ -25,13 +25,17 @@ QString TQtTranslator::translate(const char* context, const char* sourceText,
     return whole_.translate(context, sourceText, disambiguation, n);
 }
 
-bool TQtTranslator::WholeRead() const { return wholeRead_; }
+bool TQtTranslator::WholeRead() const {
+    return wholeRead_;
+}
 
 bool TQtTranslator::LoadQtFrench(QTranslator& translator) {
     return translator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
-QString TQtTranslator::EarlyFile() { return QStringLiteral(":/veltrac/qtbase_fr_early.qm"); }
+QString TQtTranslator::EarlyFile() {
+    return QStringLiteral(":/veltrac/qtbase_fr_early.qm");
+}
 
 }  // namespace veltrac

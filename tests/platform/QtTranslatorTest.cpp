@@ -21,7 +21,9 @@ const QTranslator& Whole() {
     return whole;
 }
 
-bool HaveBoth() { return !Whole().isEmpty() && QFile::exists(TQtTranslator::EarlyFile()); }
+bool HaveBoth() {
+    return !Whole().isEmpty() && QFile::exists(TQtTranslator::EarlyFile());
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ void QtTranslatorTest::otherTextsReadTheWholeFile() {
              Whole().translate(context, source, disambiguated, n));
     QVERIFY(translator.WholeRead());
     // Read once only, whatever is asked next.
-    QCOMPARE(translator.translate("QPlatformTheme", "&No"), Whole().translate("QPlatformTheme", "&No"));
+    QCOMPARE(translator.translate("QPlatformTheme", "&No"),
+             Whole().translate("QPlatformTheme", "&No"));
     QCOMPARE(reads, 1);
 }
 
@@ -128,7 +131,8 @@ void QtTranslatorTest::aTabStripAndShortcutTextsNeedOnlyTheEarlyCopy() {
     for (int i = 0; i < 12; ++i) {
         tabs.addTab(new QWidget, QStringLiteral("Note %1").arg(i));
     }
-    const QString keys = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1).toString(QKeySequence::NativeText);
+    const QString keys =
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1).toString(QKeySequence::NativeText);
     QStringList names;
     for (const QAbstractButton* button : tabs.tabBar()->findChildren<QAbstractButton*>()) {
         names << button->accessibleName();
