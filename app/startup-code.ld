@@ -10,6 +10,7 @@ SECTIONS
     *crti.o(.text)
     *crtbegin*.o(.text)
     *(.text._Z31qInitResources_veltrac_picturesv)
+    *(.text._Z31qInitResources_veltrac_qt_textsv)
     *(.text._Z41qRegisterNormalizedMetaTypeImplementationI5QListIN7veltrac10TMenuEventEEEiRK10QByteArray)
     *(.text._Z41qRegisterNormalizedMetaTypeImplementationI5QListIN7veltrac11TIconPixmapEEEiRK10QByteArray)
     *(.text._Z41qRegisterNormalizedMetaTypeImplementationI5QListIN7veltrac19TMenuItemPropertiesEEEiRK10QByteArray)
@@ -189,6 +190,8 @@ SECTIONS
     *(.text._ZN7veltrac13TNoteTextEdit14ShowStoredTextERK7QString)
     *(.text._ZN7veltrac13TNoteTextEdit22KeepWhatTheFileCanHoldEiii)
     *(.text._ZN7veltrac13TNoteTextEditC2EP7QWidget)
+    *(.text._ZN7veltrac13TQtTranslator9EarlyFileEv)
+    *(.text._ZN7veltrac13TQtTranslatorC2ERK7QStringSt8functionIFbR11QTranslatorEE)
     *(.text._ZN7veltrac13TUnsavedStateD2Ev)
     *(.text._ZN7veltrac13TWindowCloserC2ER7QWidgetRNS_11TNotesSaverERNS_8IDialogsE)
     *(.text._ZN7veltrac13TooltipOfHintERK7QString)
@@ -206,6 +209,7 @@ SECTIONS
     *(.text._ZN7veltrac14SetTextQuietlyEP9QLineEditRK7QString)
     *(.text._ZN7veltrac14SplitTextLinesESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7veltrac14TCompactTabBar10paintEventEP11QPaintEvent)
+    *(.text._ZN7veltrac14TCompactTabBar11changeEventEP6QEvent)
     *(.text._ZN7veltrac14TCompactTabBar11qt_metacastEPKc)
     *(.text._ZN7veltrac14TCompactTabBar18TakeDesktopColoursEv)
     *(.text._ZN7veltrac14TRecoveryFilesD2Ev)
@@ -423,6 +427,8 @@ SECTIONS
     *(.text._ZNK7veltrac12_GLOBAL__N_115TTitleValidator8validateER7QStringRi)
     *(.text._ZNK7veltrac13TDueListPanel10metaObjectEv)
     *(.text._ZNK7veltrac13TNoteTextEdit10metaObjectEv)
+    *(.text._ZNK7veltrac13TQtTranslator7isEmptyEv)
+    *(.text._ZNK7veltrac13TQtTranslator9translateEPKcS2_S2_i)
     *(.text._ZNK7veltrac14TCompactTabBar10metaObjectEv)
     *(.text._ZNK7veltrac14TCompactTabBar11tabSizeHintEi)
     *(.text._ZNK7veltrac14TToolbarButton10metaObjectEv)
@@ -512,6 +518,7 @@ SECTIONS
     *(.text._ZNSt23_Sp_counted_ptr_inplaceIKN7veltrac13TUnsavedStateESaIvELN9__gnu_cxx12_Lock_policyE2EE10_M_disposeEv)
     *(.text._ZNSt23_Sp_counted_ptr_inplaceIN7veltrac12_GLOBAL__N_19TAdvancesESaIvELN9__gnu_cxx12_Lock_policyE2EE10_M_destroyEv)
     *(.text._ZNSt23_Sp_counted_ptr_inplaceIN7veltrac12_GLOBAL__N_19TAdvancesESaIvELN9__gnu_cxx12_Lock_policyE2EE10_M_disposeEv)
+    *(.text._ZNSt27__uninitialized_default_n_1ILb0EE18__uninit_default_nIPN7veltrac14TCompactTabBar9TMeasuredEmEET_S6_T0_)
     *(.text._ZNSt5arrayIN7veltrac9TNoteSlotELm7EEC2ERKS2_)
     *(.text._ZNSt5arrayIN7veltrac9TNoteSlotELm7EED2Ev)
     *(.text._ZNSt5arrayINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEELm12EEC2EOS6_)
@@ -525,6 +532,7 @@ SECTIONS
     *(.text._ZNSt5mutex4lockEv)
     *(.text._ZNSt6thread11_State_implINS_8_InvokerISt5tupleIJZN7veltrac12TDraftKeeper5SavedEvEUlvE_EEEEE6_M_runEv)
     *(.text._ZNSt6vectorIN7veltrac12_GLOBAL__N_16TLevelESaIS2_EE17_M_realloc_insertIJS2_EEEvN9__gnu_cxx17__normal_iteratorIPS2_S4_EEDpOT_)
+    *(.text._ZNSt6vectorIN7veltrac14TCompactTabBar9TMeasuredESaIS2_EE17_M_default_appendEm)
     *(.text._ZNSt6vectorIN7veltrac5TAreaESaIS1_EE17_M_realloc_insertIJS1_EEEvN9__gnu_cxx17__normal_iteratorIPS1_S3_EEDpOT_)
     *(.text._ZNSt6vectorIN7veltrac9TLineSpanESaIS1_EE17_M_realloc_insertIJS1_EEEvN9__gnu_cxx17__normal_iteratorIPS1_S3_EEDpOT_)
     *(.text._ZNSt6vectorIN7veltrac9TTextLineESaIS1_EE17_M_realloc_insertIJS1_EEEvN9__gnu_cxx17__normal_iteratorIPS1_S3_EEDpOT_)
@@ -570,6 +578,7 @@ SECTIONS
     *(.text.startup._GLOBAL__sub_I_DesktopNotifier.cpp)
     *(.text.startup._GLOBAL__sub_I_StatusNotifierItem.cpp)
     *(.text.startup._GLOBAL__sub_I_qrc_veltrac_pictures.cpp)
+    *(.text.startup._GLOBAL__sub_I_qrc_veltrac_qt_texts.cpp)
     *(.text.startup.main)
   }
 }
@@ -592,6 +601,7 @@ SECTIONS
       .text._Z13qvariant_castI6QColorET_RK8QVariant
       .text._Z25qToStringViewIgnoringNullI7QStringLb1EE11QStringViewRKT_
       .text._Z34qCleanupResources_veltrac_picturesv
+      .text._Z34qCleanupResources_veltrac_qt_textsv
       .text._Z41qRegisterNormalizedMetaTypeImplementationI5QListIiEEiRK10QByteArray
       .text._Z41qRegisterNormalizedMetaTypeImplementationIPN7veltrac11TEzDateEditEEiRK10QByteArray
       .text._Z5qHashRK7QStringm
@@ -1057,6 +1067,9 @@ SECTIONS
       .text._ZN7veltrac13TNoteTextEdit18qt_static_metacallEP7QObjectN11QMetaObject4CallEiPPv
       .text._ZN7veltrac13TNoteTextEditD0Ev
       .text._ZN7veltrac13TNoteTextEditD2Ev
+      .text._ZN7veltrac13TQtTranslator12LoadQtFrenchER11QTranslator
+      .text._ZN7veltrac13TQtTranslatorD0Ev
+      .text._ZN7veltrac13TQtTranslatorD2Ev
       .text._ZN7veltrac13TWindowCloser11CloseIfFreeEv
       .text._ZN7veltrac13TWindowCloser11qt_metacallEN11QMetaObject4CallEiPPv
       .text._ZN7veltrac13TWindowCloser11qt_metacastEPKc
@@ -1787,6 +1800,7 @@ SECTIONS
       .text._ZNK7veltrac12_GLOBAL__N_19TTabStrip8TabIndexEi
       .text._ZNK7veltrac13TDbusNotifier10metaObjectEv
       .text._ZNK7veltrac13TFileIdentity5HoldsERKNS_15TFileBeforeSaveE
+      .text._ZNK7veltrac13TQtTranslator9WholeReadEv
       .text._ZNK7veltrac13TWindowCloser10metaObjectEv
       .text._ZNK7veltrac14TCalendarModel10PaintFrameERSt6vectorISt7variantIJNS_7TSetPenENS_9TSetBrushENS_8TSetFontENS_14TDrawRectangleENS_9TFillRectENS_9TPolylineENS_8TPolygonENS_9TDrawTextENS_8TRepaintEEESaISC_EE
       .text._ZNK7veltrac14TCalendarModel10PaintTitleERSt6vectorISt7variantIJNS_7TSetPenENS_9TSetBrushENS_8TSetFontENS_14TDrawRectangleENS_9TFillRectENS_9TPolylineENS_8TPolygonENS_9TDrawTextENS_8TRepaintEEESaISC_EE
@@ -1914,6 +1928,8 @@ SECTIONS
       .text._ZNSt17_Function_handlerIFbPvS0_EZN9QMetaType19registerMutableViewI5QListIN7veltrac19TMenuItemPropertiesEE9QIterableI13QMetaSequenceEN9QtPrivate37QSequentialIterableMutableViewFunctorIS7_EEEEbT1_EUlS0_S0_E_E9_M_invokeERKSt9_Any_dataOS0_SK_
       .text._ZNSt17_Function_handlerIFbPvS0_EZN9QMetaType19registerMutableViewI5QListIiE9QIterableI13QMetaSequenceEN9QtPrivate37QSequentialIterableMutableViewFunctorIS5_EEEEbT1_EUlS0_S0_E_E10_M_managerERSt9_Any_dataRKSF_St18_Manager_operation
       .text._ZNSt17_Function_handlerIFbPvS0_EZN9QMetaType19registerMutableViewI5QListIiE9QIterableI13QMetaSequenceEN9QtPrivate37QSequentialIterableMutableViewFunctorIS5_EEEEbT1_EUlS0_S0_E_E9_M_invokeERKSt9_Any_dataOS0_SI_
+      .text._ZNSt17_Function_handlerIFbR11QTranslatorEPS2_E10_M_managerERSt9_Any_dataRKS5_St18_Manager_operation
+      .text._ZNSt17_Function_handlerIFbR11QTranslatorEPS2_E9_M_invokeERKSt9_Any_dataS1_
       .text._ZNSt17_Function_handlerIFbR8QPrinterP7QWidgetEZN7veltrac14TPrintPlatform7DesktopESt8functionIFvRS2_EEEUlS1_S3_E0_E10_M_managerERSt9_Any_dataRKSD_St18_Manager_operation
       .text._ZNSt17_Function_handlerIFbR8QPrinterP7QWidgetEZN7veltrac14TPrintPlatform7DesktopESt8functionIFvRS2_EEEUlS1_S3_E0_E9_M_invokeERKSt9_Any_dataS1_OS3_
       .text._ZNSt17_Function_handlerIFbvEZN7veltrac14TPrintPlatform7DesktopESt8functionIFvR7QWidgetEEEUlvE_E10_M_managerERSt9_Any_dataRKSA_St18_Manager_operation
@@ -2385,6 +2401,7 @@ SECTIONS
       .text._ZZN9QtPrivate30q_relocate_overlap_n_left_moveISt16reverse_iteratorIPN7veltrac10TMenuEventEExEEvT_T0_S6_EN10DestructorD2Ev
       .text._ZZN9QtPrivate30q_relocate_overlap_n_left_moveISt16reverse_iteratorIPN7veltrac11TIconPixmapEExEEvT_T0_S6_EN10DestructorD2Ev
       .text._ZZN9QtPrivate30q_relocate_overlap_n_left_moveISt16reverse_iteratorIPN7veltrac19TMenuItemPropertiesEExEEvT_T0_S6_EN10DestructorD2Ev
+      .text._ZZNSt9once_flag18_Prepare_executionC4IZSt9call_onceIZNK7veltrac13TQtTranslator9translateEPKcS6_S6_iEUlvE_JEEvRS_OT_DpOT0_EUlvE_EERS9_ENUlvE_4_FUNEv
       .text._ZZZN7veltrac28InstallCalendarAccessibilityEvENKUlvE_clEvENUlRK7QStringP7QObjectE_4_FUNES3_S5_
       .text._Zeq9QMetaTypeS_
       .text._ZeqRK7QString13QLatin1String
