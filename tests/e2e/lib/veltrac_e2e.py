@@ -280,13 +280,21 @@ def real_screen_rect(accessible):
     window = top_level_of(accessible)
     size = extents(window)
     pid = accessible.get_process_id()
-    windows = [w for w in REAL.windows() if w.pid == pid and not w.minimized]
-    found = [w for w in windows if w.title == window.name]
+    # A message box just shown may be on the bus a moment before the desktop lists it (Plasma).
+    boxes = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+    deadline = time.monotonic() + (3 if window.getRole() in boxes else 0)
+    while True:
+        windows = [w for w in REAL.windows() if w.pid == pid and not w.minimized]
+        found = [w for w in windows if w.title == window.name]
+        if found or time.monotonic() > deadline:
+            break
+        time.sleep(0.1)
     if not found:
         # A popup (the calendar) is in no window list: Qt places it from the main window.
         found = [w for w in windows if w.title == MAIN_TITLE]
-        size = extents(next(t for t in accessible.get_application() if t is not None
-                            and t.name == MAIN_TITLE))
+        main = [t for t in accessible.get_application() if t is not None and t.name == MAIN_TITLE]
+        check(main, f"neither {window.name!r} nor the main window is there to place it from")
+        size = extents(main[0])
     check(found, f"the window {window.name!r} is not in the desktop's window list")
     x, y, width, height = found[-1].content
     side = max(0, (width - size.width) // 2)
