@@ -2,6 +2,7 @@
 // side of its caption draws it (the narrow tabs the window was designed with), in the states a
 // user sees it in, under the default style and dark themes, left to right and right to left;
 // and neither the window nor any of its pages loads the style sheet engine to get there.
+#include "DarkPalette.h"
 #include "Harness.h"
 
 #include <QApplication>
@@ -38,25 +39,6 @@ int Differing(const QImage& a, const QImage& b) {
         }
     }
     return count;
-}
-
-// A dark scheme, as a desktop's dark colours give it to Fusion.
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor face(53, 53, 53), text(230, 230, 230);
-    p.setColor(QPalette::Window, face);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, QColor(35, 35, 35));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, face);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Light, QColor(80, 80, 80));
-    p.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    p.setColor(QPalette::Mid, QColor(40, 40, 40));
-    p.setColor(QPalette::Dark, QColor(20, 20, 20));
-    p.setColor(QPalette::Shadow, Qt::black);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    return p;
 }
 
 struct TTheme {
