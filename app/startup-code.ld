@@ -35,9 +35,12 @@ SECTIONS
     *(.text._ZN14QSignalBlockerD2Ev)
     *(.text._ZN15QStyleOptionTabC2ERKS_)
     *(.text._ZN15QStyleOptionTabD2Ev)
+    *(.text._ZN15QTypedArrayDataI7QStringE8allocateExN10QArrayData16AllocationOptionE)
     *(.text._ZN17QArrayDataPointerI5QSizeE12allocateGrowERKS1_xN10QArrayData14GrowthPositionE)
     *(.text._ZN17QArrayDataPointerI5QSizeE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS1_)
     *(.text._ZN17QArrayDataPointerI5QSizeED2Ev)
+    *(.text._ZN17QArrayDataPointerI7QStringE12allocateGrowERKS1_xN10QArrayData14GrowthPositionE)
+    *(.text._ZN17QArrayDataPointerI7QStringE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS1_)
     *(.text._ZN17QArrayDataPointerI7QStringE6detachEPS1_)
     *(.text._ZN17QArrayDataPointerI7QStringED2Ev)
     *(.text._ZN17QArrayDataPointerIDsE4swapERS0_)
@@ -382,6 +385,7 @@ SECTIONS
     *(.text._ZN9QtPrivate11QSlotObjectIMN7veltrac9TTrayIconEFvvENS_4ListIJEEEvE4implEiPNS_15QSlotObjectBaseEP7QObjectPPvPb)
     *(.text._ZN9QtPrivate12QPodArrayOpsIP7QScreenE10copyAppendEPKS2_S5_)
     *(.text._ZN9QtPrivate12QPodArrayOpsIP7QScreenE7emplaceIJRS2_EEEvxDpOT_)
+    *(.text._ZN9QtPrivate16QGenericArrayOpsI7QStringE10copyAppendEPKS1_S4_)
     *(.text._ZN9QtPrivate16QMovableArrayOpsI5QSizeE7emplaceIJRKS1_EEEvxDpOT_)
     *(.text._ZN9QtPrivate18QFunctorSlotObjectIZN7veltrac14RunApplicationEiPPcEUlvE5_Li0ENS_4ListIJEEEvE4implEiPNS_15QSlotObjectBaseEP7QObjectPPvPb)
     *(.text._ZN9QtPrivate18QFunctorSlotObjectIZN7veltrac6TForm110FollowBookEvEUlNS1_12TSharedFieldEE0_Li1ENS_4ListIJS3_EEEvE4implEiPNS_15QSlotObjectBaseEP7QObjectPPvPb)
@@ -394,6 +398,8 @@ SECTIONS
     *(.text._ZNK17QArrayDataPointerI5QSizeE14freeSpaceAtEndEv)
     *(.text._ZNK17QArrayDataPointerI5QSizeE16freeSpaceAtBeginEv)
     *(.text._ZNK17QArrayDataPointerI7QStringE11needsDetachEv.isra.0)
+    *(.text._ZNK17QArrayDataPointerI7QStringE14freeSpaceAtEndEv)
+    *(.text._ZNK17QArrayDataPointerI7QStringE16freeSpaceAtBeginEv)
     *(.text._ZNK17QArrayDataPointerIN7veltrac12_GLOBAL__N_16TDrawnEE11needsDetachEv.isra.0)
     *(.text._ZNK17QArrayDataPointerIN7veltrac12_GLOBAL__N_16TDrawnEE14freeSpaceAtEndEv)
     *(.text._ZNK17QArrayDataPointerIN7veltrac12_GLOBAL__N_16TDrawnEE16freeSpaceAtBeginEv)
@@ -646,7 +652,6 @@ SECTIONS
       .text._ZN13QStylePainterC2EP7QWidget
       .text._ZN14QByteArrayViewC2IPcLb1EEERKT_
       .text._ZN15QTypedArrayDataI12QDBusVariantE8allocateExN10QArrayData16AllocationOptionE
-      .text._ZN15QTypedArrayDataI7QStringE8allocateExN10QArrayData16AllocationOptionE
       .text._ZN15QTypedArrayDataIN7veltrac10TMenuEventEE8allocateExN10QArrayData16AllocationOptionE
       .text._ZN15QTypedArrayDataIN7veltrac11TIconPixmapEE8allocateExN10QArrayData16AllocationOptionE
       .text._ZN15QTypedArrayDataIN7veltrac19TMenuItemPropertiesEE8allocateExN10QArrayData16AllocationOptionE
@@ -657,9 +662,7 @@ SECTIONS
       .text._ZN17QArrayDataPointerI6QPointE12allocateGrowERKS1_xN10QArrayData14GrowthPositionE
       .text._ZN17QArrayDataPointerI6QPointE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS1_
       .text._ZN17QArrayDataPointerI6QPointED2Ev
-      .text._ZN17QArrayDataPointerI7QStringE12allocateGrowERKS1_xN10QArrayData14GrowthPositionE
       .text._ZN17QArrayDataPointerI7QStringE13detachAndGrowEN10QArrayData14GrowthPositionExPPKS0_PS1_
-      .text._ZN17QArrayDataPointerI7QStringE17reallocateAndGrowEN10QArrayData14GrowthPositionExPS1_
       .text._ZN17QArrayDataPointerI7QStringE20tryReadjustFreeSpaceEN10QArrayData14GrowthPositionExPPKS0_
       .text._ZN17QArrayDataPointerI8QVariantED2Ev
       .text._ZN17QArrayDataPointerIDsEC2EOS0_
@@ -1506,7 +1509,6 @@ SECTIONS
       .text._ZN9QtPrivate12QPodArrayOpsIiE10copyAppendEPKiS3_
       .text._ZN9QtPrivate12QPodArrayOpsIiE10createHoleEN10QArrayData14GrowthPositionExx
       .text._ZN9QtPrivate12QPodArrayOpsIiE7emplaceIJRiEEEvxDpOT_
-      .text._ZN9QtPrivate16QGenericArrayOpsI7QStringE10copyAppendEPKS1_S4_
       .text._ZN9QtPrivate16QGenericArrayOpsI7QStringE10moveAppendEPS1_S3_
       .text._ZN9QtPrivate16QGenericArrayOpsIN7veltrac10TMenuEventEE7emplaceIJRKS2_EEEvxDpOT_
       .text._ZN9QtPrivate16QGenericArrayOpsIN7veltrac10TMenuEventEE8Inserter5setupExx
@@ -1598,8 +1600,6 @@ SECTIONS
       .text._ZNK17QArrayDataPointerI6QPointE11needsDetachEv.isra.0
       .text._ZNK17QArrayDataPointerI6QPointE14freeSpaceAtEndEv
       .text._ZNK17QArrayDataPointerI6QPointE16freeSpaceAtBeginEv
-      .text._ZNK17QArrayDataPointerI7QStringE14freeSpaceAtEndEv
-      .text._ZNK17QArrayDataPointerI7QStringE16freeSpaceAtBeginEv
       .text._ZNK17QArrayDataPointerIN7veltrac10TMenuEventEE11needsDetachEv.isra.0
       .text._ZNK17QArrayDataPointerIN7veltrac10TMenuEventEE14freeSpaceAtEndEv
       .text._ZNK17QArrayDataPointerIN7veltrac10TMenuEventEE16freeSpaceAtBeginEv
