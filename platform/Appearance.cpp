@@ -44,8 +44,8 @@ void InstallFontSubstitutions() {
         QStringList replacements;
     } table[] = {
         {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
-        {"Tahoma", {"DejaVu Sans", "Liberation Sans"}},
-        {"Gill Sans MT", {"DejaVu Sans", "Liberation Sans"}},
+        {"Tahoma", {"Liberation Sans", "DejaVu Sans"}},
+        {"Gill Sans MT", {"Liberation Sans", "DejaVu Sans"}},
         {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
         {"Comic Sans MS", {"Comic Neue", "DejaVu Sans"}},
         {"Lucida Bright", {"DejaVu Serif", "Liberation Serif"}},

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace veltrac;
 using namespace veltrac::test;
@@ -62,6 +64,7 @@ private slots:
     void eraseOneNote();
     void eraseAllNotes();
     void dueListRowsAndColours();
+    void dueListShowsTheWidestTitleWhole();
     void doubleClickOpensTheRowsNote();
     void closeSavesBothFiles();
     void closeKeepsTheWindowWhenSavingFails();
@@ -342,6 +345,35 @@ void MainWindowTest::dueListRowsAndColours() {
     }
     QVERIFY(redPixels(3) > 0);  // the selected row's title is red
     QCOMPARE(redPixels(0), 0);  // the others keep the window-text colour
+}
+
+// A title of twelve of the widest letters fits its row, and the heading fits its label: the
+// faces standing in for the list's and the heading's show them whole.
+void MainWindowTest::dueListShowsTheWidestTitleWhole() {
+    Harness h;
+    h.WriteFile(QStringLiteral("Notes.not"), {});
+    const QString widest = QStringLiteral("WWWWWWWWWWWW");
+    h.WriteFile(QStringLiteral("Veltrac.ini"),
+                Settings({{1, QStringLiteral("10/03/2003")}}, {{1, widest}}));
+    h.Start();
+    auto* list = h.Find<TDueList>(QStringLiteral("ListBox1"));
+    QCOMPARE(list->item(0)->text(), widest);
+
+    const QImage image = list->viewport()->grab().toImage();
+    int rightmostInk = -1;
+    for (int y = 2; y < TDueList::kRowHeight - 2; ++y) {
+        for (int x = 30; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+    }
+    QVERIFY(rightmostInk > 30);
+    QVERIFY2(rightmostInk < image.width() - 2,
+             qPrintable(QStringLiteral("ink at %1 of %2").arg(rightmostInk).arg(image.width())));
+
+    auto* heading = h.Find<QLabel>(QStringLiteral("StaticText3"));
+    QVERIFY(heading->fontMetrics().horizontalAdvance(heading->text()) <= heading->width());
 }
 
 void MainWindowTest::doubleClickOpensTheRowsNote() {
